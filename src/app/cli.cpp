@@ -1,0 +1,97 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/demo.h"
+#include "app/script_runner.h"
+#include "content/scenes.h"
+#include "platform/engine.h"
+
+namespace hunt::app {
+
+namespace {
+
+// The user's data directory, as desktop systems lay it out; the store file lives in it.
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "hunt";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "hunt";
+    }
+    return std::filesystem::current_path() / "hunt-data";
+}
+
+std::unique_ptr<Engine> startEngine(const std::string& dataDir, std::uint32_t seed, bool realtime) {
+    EngineConfig config;
+    config.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
+    config.seed = seed;
+    config.realtime = realtime;
+    auto engine = std::make_unique<Engine>(config);
+    content::registerScenes(*engine);
+    engine->scenes().loadScene(0);
+    return engine;
+}
+
+}  // namespace
+
+int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Hunt: a first-person hunting game, headless"};
+    app.require_subcommand(0, 1);
+    std::string dataDir;
+    std::uint32_t seed = 1;
+    bool realtime = false;
+    app.add_option("--data-dir", dataDir, "Where the store file lives (default: the user's data directory)");
+    app.add_option("--seed", seed, "Seed of the random generator");
+    app.add_flag("--realtime", realtime, "Run at wall-clock speed instead of the fixed simulated step");
+    app.fallthrough();
+
+    CLI::App* demo = app.add_subcommand("demo", "Play from the launch scene with an autopilot (the default)");
+    CLI::App* run = app.add_subcommand("run", "Run a script of commands and print every log line");
+    std::string scriptPath;
+    run->add_option("SCRIPT", scriptPath, "The script file")->required();
+    (void)demo;
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    }
+
+    if (run->parsed()) {
+        std::ifstream script(scriptPath);
+        if (!script) {
+            err << "hunt: cannot open script '" << scriptPath << "'\n";
+            return 1;
+        }
+        auto engine = startEngine(dataDir, seed, realtime);
+        ScriptRunner runner(*engine, out);
+        std::vector<ScriptCommand> commands;
+        auto failure = runner.parse(script, commands);
+        if (!failure)
+            failure = runner.run(commands);
+        // An orderly exit either way: what the game saved stays saved.
+        engine->quit();
+        if (failure) {
+            out.flush();
+            err << scriptPath << ":" << failure->line << ": " << failure->message << "\n";
+            return 2;
+        }
+        return 0;
+    }
+
+    auto engine = startEngine(dataDir, seed, realtime);
+    ConsoleLogSink console(err);
+    // The demo's own timeline is the story; the engine's log goes to the error stream only when asked.
+    const bool verbose = std::getenv("HUNT_LOG") != nullptr;
+    if (verbose)
+        Log::addSink(console);
+    const int code = runDemo(*engine, out);
+    if (verbose)
+        Log::removeSink(console);
+    return code;
+}
+
+}  // namespace hunt::app

@@ -1,0 +1,38 @@
+#include "content/levels.h"
+
+namespace hunt::content {
+
+const std::vector<LevelSpec>& mode1Levels() {
+    // Three distinct hunts: a few tame deer in the open, tough boars in the pines after a short cutscene,
+    // and a large zebra herd spread wide across the savanna.
+    static const std::vector<LevelSpec> levels = {
+        {"Meadow",
+         "Deer",
+         {0.f, 0.f, -20.f},
+         0.f,
+         {{"Deer 1", {-6.f, 0.f, 10.f}, 60.f},
+          {"Deer 2", {4.f, 0.f, 14.f}, 60.f},
+          {"Deer 3", {10.f, 0.f, 6.f}, 60.f}}},
+        {"Pine Ridge",
+         "Boar",
+         {-15.f, 0.f, -15.f},
+         45.f,
+         {{"Boar 1", {0.f, 0.f, 0.f}, 120.f},
+          {"Boar 2", {6.f, 0.f, 8.f}, 120.f},
+          {"Boar 3", {-8.f, 0.f, 12.f}, 120.f},
+          {"Boar 4", {12.f, 0.f, -4.f}, 120.f}},
+         3.f},
+        {"Savanna Dusk",
+         "Zebra",
+         {0.f, 0.f, -30.f},
+         0.f,
+         {{"Zebra 1", {-20.f, 0.f, 5.f}, 90.f},
+          {"Zebra 2", {-10.f, 0.f, 15.f}, 90.f},
+          {"Zebra 3", {0.f, 0.f, 25.f}, 90.f},
+          {"Zebra 4", {10.f, 0.f, 15.f}, 90.f},
+          {"Zebra 5", {20.f, 0.f, 5.f}, 90.f}}},
+    };
+    return levels;
+}
+
+}  // namespace hunt::content

@@ -1,0 +1,146 @@
+#pragma once
+// The engine stand-in: owns the scene objects, runs the frame loop and calls the components' hooks.
+//
+// One frame, in order:
+//   1. a scene load requested during the previous frame happens (old scene torn down, new one built);
+//   2. pending starts;
+//   3. physics steps and trigger contacts, then the main-thread queue (SDK callbacks);
+//   4. every-frame hooks, in creation order;
+//   5. timed sequences whose wait is over resume, then delayed invocations that are due;
+//   6. end of frame: destructions.
+// The clock is passed in: by default every frame lasts the fixed step, so a run with the same seed and
+// inputs is the same run; the real-time mode measures the wall clock and sleeps to it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/prefs_store.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/time.h"
+
+namespace hunt {
+
+class Collider;
+
+struct EngineConfig {
+    std::filesystem::path dataDir;  // where the store file lives; empty keeps the store in memory only
+    std::uint32_t seed = 1;
+    double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
+    bool realtime = false;          // measure and sleep to the wall clock instead
+};
+
+class Engine {
+  public:
+    static constexpr const char* kStoreFileName = "prefs.json";
+
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return config_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    SceneManager& scenes() { return scenes_; }
+    Random& random() { return random_; }
+    PrefsStore& prefs() { return *prefs_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- objects
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Marks for destruction at the end of the frame; children go with their parent.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Moves the object's root to the persistent root, which scene loads leave alone.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // Active objects only, in creation order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+    // Every live object, in creation order, including inactive ones.
+    std::vector<GameObject*> allObjects() const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->removed_ || (!includeInactive && !o->activeInHierarchy_))
+                continue;
+            if (T* t = o->getComponent<T>())
+                return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->removed_ || (!includeInactive && !o->activeInHierarchy_))
+                continue;
+            for (T* t : o->getComponents<T>())
+                out.push_back(t);
+        }
+        return out;
+    }
+
+    // --- frame loop
+    void step();
+    void runFrames(int frames);
+    // Runs frames until `seconds` of real time have passed (as the loop simulates it).
+    void runFor(double seconds);
+    // The application's orderly exit: quit hooks, then the store is flushed. The caller's loop stops.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Work posted here runs on the main thread at a fixed point of the next frame (after physics), never
+    // inside the call that posted it: this is how the SDK stand-ins deliver their callbacks.
+    void post(std::function<void()> work);
+    // Physics and similar systems step here, with the frame's scaled duration.
+    void addPhysicsStep(std::function<void(float deltaTime)> step);
+    // Raises the trigger-contact hook on the active, enabled components of the trigger's object.
+    void raiseTriggerEnter(GameObject& trigger, Collider& other);
+
+    // Called by the hierarchy when activity or enabled state changes.
+    void refreshActivity(GameObject& object);
+    void refreshComponent(Component& component);
+
+  private:
+    friend class GameObject;
+    void registerComponent(Component& component);
+    void loadPendingScene();
+    void runPendingStarts();
+    void runUpdates();
+    void processDestructions();
+    void destroyNow(GameObject& object);
+    void tearDownComponent(Component& component);
+    void compactLists();
+    void propagateActive(GameObject& object, bool parentActive);
+    double nextFrameSeconds();
+
+    EngineConfig config_;
+    Time time_;
+    SceneManager scenes_;
+    Random random_;
+    std::unique_ptr<PrefsStore> prefs_;
+    Scheduler scheduler_{time_};
+
+    std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> components_;                // creation order, for starts and updates
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void(float)>> physicsSteps_;
+    bool building_ = false;
+    bool needsCompact_ = false;
+    bool quitRequested_ = false;
+    double lastWallClock_ = -1.0;
+};
+
+}  // namespace hunt

@@ -1,0 +1,146 @@
+#include "platform/engine/log.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
+
+namespace hunt {
+namespace {
+
+// Sinks are called while the lock is held, and a sink may log or change the list from inside its write, so
+// the lock is recursive and the list is changed in a way that a walk in progress survives: a removal
+// leaves a null slot while any walk is running, compacted when the outermost walk ends, and an addition
+// appends behind the end that the running walks captured.
+struct SinkRegistry {
+    std::recursive_mutex mutex;
+    std::vector<LogSink*> sinks;
+    int walkDepth = 0;
+
+    void compact() { std::erase(sinks, nullptr); }
+};
+
+SinkRegistry& registry() {
+    // Never destroyed: objects torn down during static destruction may still log.
+    static SinkRegistry* const instance = new SinkRegistry;
+    return *instance;
+}
+
+}  // namespace
+
+std::string_view logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "unknown";
+}
+
+void Log::info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+void Log::warning(std::string_view message) {
+    write(LogLevel::Warning, message);
+}
+void Log::error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
+
+void Log::write(LogLevel level, std::string_view message) {
+    try {
+        SinkRegistry& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        ++reg.walkDepth;
+        const std::size_t end = reg.sinks.size();
+        for (std::size_t i = 0; i < end; ++i) {
+            // Re-read the slot each time: an earlier sink may have removed this one.
+            LogSink* sink = reg.sinks[i];
+            if (sink == nullptr) {
+                continue;
+            }
+            try {
+                sink->write(level, message);
+            } catch (...) {
+                // One failing sink must not silence the others or unwind into the code that logged.
+            }
+        }
+        if (--reg.walkDepth == 0) {
+            reg.compact();
+        }
+    } catch (...) {
+        // Only the lock can throw here, and a log call must never fail its caller.
+    }
+}
+
+void Log::addSink(LogSink& sink) {
+    try {
+        SinkRegistry& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        if (std::find(reg.sinks.begin(), reg.sinks.end(), &sink) == reg.sinks.end()) {
+            reg.sinks.push_back(&sink);
+        }
+    } catch (...) {
+        // Out of memory or a broken lock: the sink stays unregistered, which is all that can be done.
+    }
+}
+
+void Log::removeSink(LogSink& sink) {
+    try {
+        SinkRegistry& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        auto it = std::find(reg.sinks.begin(), reg.sinks.end(), &sink);
+        if (it == reg.sinks.end()) {
+            return;
+        }
+        if (reg.walkDepth > 0) {
+            *it = nullptr;
+        } else {
+            reg.sinks.erase(it);
+        }
+    } catch (...) {
+    }
+}
+
+ScopedLogSink::ScopedLogSink(LogSink& sink) : sink_(sink) {
+    Log::addSink(sink_);
+}
+ScopedLogSink::~ScopedLogSink() {
+    Log::removeSink(sink_);
+}
+
+ConsoleLogSink::ConsoleLogSink(std::ostream& out) : out_(out) {}
+
+void ConsoleLogSink::write(LogLevel level, std::string_view message) {
+    // Built first and written in one call, so a line is never split by another writer to the stream.
+    const std::string_view name = logLevelName(level);
+    std::string line;
+    line.reserve(name.size() + message.size() + 2);
+    line.append(name).append(1, ' ').append(message).append(1, '\n');
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out_.flush();
+}
+
+void CaptureLogSink::write(LogLevel level, std::string_view message) {
+    entries_.push_back(LogEntry{level, std::string(message)});
+}
+
+int CaptureLogSink::count(std::string_view exactMessage) const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                          [&](const LogEntry& e) { return e.message == exactMessage; }));
+}
+
+int CaptureLogSink::count(LogLevel level, std::string_view exactMessage) const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+        return e.level == level && e.message == exactMessage;
+    }));
+}
+
+bool CaptureLogSink::contains(std::string_view substring) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.message.find(substring) != std::string::npos; });
+}
+
+}  // namespace hunt

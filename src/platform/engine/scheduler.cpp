@@ -1,0 +1,225 @@
+#include "platform/engine/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/engine/time.h"
+
+namespace hunt {
+
+Coroutine::promise_type::SequenceWait Coroutine::promise_type::await_transform(CoroutineHandle other) {
+    if (!scheduler || !scheduler->isRunning(other) || other == self)
+        return {true};
+    waitKind = WaitKind::Sequence;
+    waitFor = other;
+    return {false};
+}
+
+Coroutine::promise_type::SequenceWait Coroutine::promise_type::await_transform(Coroutine&& child) {
+    if (!scheduler)
+        return {true};
+    // The child belongs to the same component as its parent, so it stops with it.
+    Component* owner = nullptr;
+    if (const auto* rec = scheduler->find(self))
+        owner = rec->owner;
+    const CoroutineHandle started = scheduler->start(owner, std::move(child));
+    return await_transform(started);
+}
+
+Scheduler::~Scheduler() {
+    for (auto& r : records_) {
+        if (r->handle)
+            r->handle.destroy();
+    }
+}
+
+Scheduler::Record* Scheduler::find(CoroutineHandle handle) {
+    for (auto& r : records_) {
+        if (r->id == handle)
+            return r->dead ? nullptr : r.get();
+    }
+    return nullptr;
+}
+
+const Scheduler::Record* Scheduler::find(CoroutineHandle handle) const {
+    return const_cast<Scheduler*>(this)->find(handle);
+}
+
+CoroutineHandle Scheduler::start(Component* owner, Coroutine coroutine) {
+    Coroutine::Handle h = coroutine.release();
+    if (!h)
+        return {};
+    auto record = std::make_unique<Record>();
+    record->id = CoroutineHandle{nextId_++};
+    record->owner = owner;
+    record->handle = h;
+    h.promise().scheduler = this;
+    h.promise().self = record->id;
+    Record& r = *record;
+    records_.push_back(std::move(record));
+    const CoroutineHandle id = r.id;
+    resume(r);
+    return isRunning(id) ? id : CoroutineHandle{};
+}
+
+void Scheduler::resume(Record& r) {
+    r.running = true;
+    r.kind = WaitKind::None;
+    r.handle.promise().waitKind = WaitKind::None;
+    r.handle.resume();
+    r.running = false;
+    settle(r);
+}
+
+void Scheduler::settle(Record& r) {
+    if (r.stopRequested || r.handle.done()) {
+        finish(r);
+        return;
+    }
+    auto& p = r.handle.promise();
+    r.kind = p.waitKind;
+    r.waitFor = p.waitFor;
+    r.suspendedFrame = time_.frameCount;
+    switch (r.kind) {
+        case WaitKind::Scaled:
+            r.due = time_.time + p.waitSeconds;
+            break;
+        case WaitKind::Realtime:
+            r.due = time_.realtimeSinceStartup + p.waitSeconds;
+            break;
+        default:
+            r.due = 0.0;
+            break;
+    }
+}
+
+void Scheduler::finish(Record& r) {
+    if (r.dead)
+        return;
+    r.dead = true;
+    if (r.handle) {
+        r.handle.destroy();
+        r.handle = {};
+    }
+    // Waiters resume in the same pass in which what they wait for ends. Index loop: resuming may start more.
+    const CoroutineHandle ended = r.id;
+    ++passDepth_;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        Record& w = *records_[i];
+        if (!w.dead && !w.running && w.kind == WaitKind::Sequence && w.waitFor == ended)
+            resume(w);
+    }
+    --passDepth_;
+    if (passDepth_ == 0)
+        compact();
+}
+
+void Scheduler::stop(CoroutineHandle handle) {
+    Record* r = find(handle);
+    if (!r)
+        return;
+    if (r->running) {
+        // Destroying a frame that is executing is undefined; it is destroyed as soon as it suspends.
+        r->stopRequested = true;
+        return;
+    }
+    finish(*r);
+}
+
+void Scheduler::stopAll(const Component* owner) {
+    ++passDepth_;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        Record& r = *records_[i];
+        if (!r.dead && r.owner == owner)
+            stop(r.id);
+    }
+    --passDepth_;
+    if (passDepth_ == 0)
+        compact();
+}
+
+bool Scheduler::isRunning(CoroutineHandle handle) const {
+    const Record* r = find(handle);
+    return r && !r->stopRequested;
+}
+
+std::size_t Scheduler::runningCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        records_.begin(), records_.end(), [](const auto& r) { return !r->dead && !r->stopRequested; }));
+}
+
+void Scheduler::invoke(Component* owner, std::string name, double delaySeconds, std::function<void()> op) {
+    invocations_.push_back(
+        {owner, std::move(name), time_.time + std::max(0.0, delaySeconds), time_.frameCount, std::move(op)});
+}
+
+void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
+    for (auto& inv : invocations_) {
+        if (inv.owner == owner && inv.name == name)
+            inv.cancelled = true;
+    }
+}
+
+void Scheduler::cancelAllInvokes(const Component* owner) {
+    for (auto& inv : invocations_) {
+        if (inv.owner == owner)
+            inv.cancelled = true;
+    }
+}
+
+bool Scheduler::isInvoking(const Component* owner, std::string_view name) const {
+    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& inv) {
+        return !inv.cancelled && inv.owner == owner && inv.name == name;
+    });
+}
+
+void Scheduler::resumeDue(std::uint64_t frame) {
+    ++passDepth_;
+    // Sequences started during this pass are not looked at again until the next frame.
+    const std::size_t count = records_.size();
+    for (std::size_t i = 0; i < count && i < records_.size(); ++i) {
+        Record& r = *records_[i];
+        if (r.dead || r.running || r.suspendedFrame >= frame)
+            continue;
+        bool ready = false;
+        switch (r.kind) {
+            case WaitKind::Scaled:
+                ready = time_.time >= r.due;
+                break;
+            case WaitKind::Realtime:
+                ready = time_.realtimeSinceStartup >= r.due;
+                break;
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::Sequence:
+                ready = !isRunning(r.waitFor);
+                break;
+            case WaitKind::None:
+                ready = true;
+                break;
+        }
+        if (ready)
+            resume(r);
+    }
+    --passDepth_;
+    compact();
+
+    // Invocations: an index loop, since an invoked operation may schedule or cancel others.
+    const std::size_t invCount = invocations_.size();
+    for (std::size_t i = 0; i < invCount && i < invocations_.size(); ++i) {
+        if (invocations_[i].cancelled || invocations_[i].scheduledFrame >= frame ||
+            time_.time < invocations_[i].due)
+            continue;
+        invocations_[i].cancelled = true;
+        auto op = std::move(invocations_[i].op);
+        if (op)
+            op();
+    }
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
+}
+
+void Scheduler::compact() {
+    std::erase_if(records_, [](const auto& r) { return r->dead; });
+}
+
+}  // namespace hunt

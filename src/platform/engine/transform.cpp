@@ -1,0 +1,95 @@
+#include "platform/engine/transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace hunt {
+
+Vec3 Transform::position() const {
+    if (!parent_)
+        return localPosition_;
+    return parent_->position() + parent_->rotation() * localPosition_;
+}
+
+void Transform::setPosition(const Vec3& worldPosition) {
+    localPosition_ =
+        parent_ ? glm::inverse(parent_->rotation()) * (worldPosition - parent_->position()) : worldPosition;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const Quat& worldRotation) {
+    localRotation_ =
+        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+}
+
+void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
+    const Vec3 d = worldTarget - position();
+    if (glm::length(d) > 1e-6f)
+        setRotation(lookRotation(d, up));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_)
+        t = t->parent_;
+    return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor)
+            return true;
+    }
+    return false;
+}
+
+void Transform::detachFromParent() {
+    if (!parent_)
+        return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_)
+        return;
+    if (newParent && newParent->isChildOf(*this)) {
+        Log::error("Cannot make '" + owner_.name() + "' a child of its own descendant '" +
+                   newParent->gameObject().name() + "'");
+        return;
+    }
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    detachFromParent();
+    parent_ = newParent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+    }
+    owner_.engine().refreshActivity(owner_);
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject().name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return c;
+        if (Transform* found = c->find(path.substr(slash + 1)))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace hunt

@@ -1,0 +1,16 @@
+#include "platform/kit/creature_health.h"
+
+namespace hunt {
+
+bool CreatureHealth::ApplyDamage(float damage) {
+    if (dead_)
+        return false;
+    hitPoints -= damage;
+    if (hitPoints > 0.f)
+        return false;
+    dead_ = true;
+    dieEvent.invoke();
+    return true;
+}
+
+}  // namespace hunt
