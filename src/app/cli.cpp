@@ -70,8 +70,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ScriptRunner runner(*engine, out);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
-        if (!failure)
-            failure = runner.run(commands);
+        if (!failure) failure = runner.run(commands);
         // An orderly exit either way: what the game saved stays saved.
         engine->quit();
         if (failure) {
@@ -86,11 +85,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     ConsoleLogSink console(err);
     // The demo's own timeline is the story; the engine's log goes to the error stream only when asked.
     const bool verbose = std::getenv("HUNT_LOG") != nullptr;
-    if (verbose)
-        Log::addSink(console);
+    if (verbose) Log::addSink(console);
     const int code = runDemo(*engine, out);
-    if (verbose)
-        Log::removeSink(console);
+    if (verbose) Log::removeSink(console);
     return code;
 }
 

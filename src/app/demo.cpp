@@ -35,16 +35,14 @@ class Timeline {
 
 std::string levelName(const GameManager& gm) {
     const int index = UIButtonHandler::levelIndex;
-    if (index < 0 || static_cast<std::size_t>(index) >= gm.levels.size())
-        return "?";
+    if (index < 0 || static_cast<std::size_t>(index) >= gm.levels.size()) return "?";
     const GameObject* level = gm.levels[static_cast<std::size_t>(index)].get();
     return level ? level->name() : "?";
 }
 
 CreatureHealth* nextTarget(Engine& engine) {
     for (CreatureHealth* h : engine.findObjectsOfType<CreatureHealth>()) {
-        if (!h->dead())
-            return h;
+        if (!h->dead()) return h;
     }
     return nullptr;
 }
@@ -80,8 +78,7 @@ int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
         }
 
         GameManager* gm = GameManager::instance.get();
-        if (!gm)
-            continue;
+        if (!gm) continue;
         if (!announcedLevel) {
             announcedLevel = true;
             const Text* counter = gm->fleshEnemyCountText.get();
@@ -103,8 +100,7 @@ int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
                          std::to_string(progress::kWinReward) + ")");
         }
         if (reportedWin) {
-            if (now - winSeenAt < kWinPanelSeconds)
-                continue;
+            if (now - winSeenAt < kWinPanelSeconds) continue;
             // What the next-level button will do: the next index of the mode, or the end of the road.
             if (UIButtonHandler::levelIndex + 1 >= static_cast<int>(gm->levels.size())) {
                 timeline.say("every level of mode 1 won");
@@ -115,8 +111,7 @@ int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
             reportedWin = false;
             continue;
         }
-        if (GameManager::IsCompleted || now < nextShotAt)
-            continue;
+        if (GameManager::IsCompleted || now < nextShotAt) continue;
 
         if (CreatureHealth* target = nextTarget(engine)) {
             const std::string name = target->gameObject().name();

@@ -19,15 +19,13 @@ std::string stamp(double seconds) {
 
 std::string trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t\r");
     return std::string(s.substr(first, last - first + 1));
 }
 
 bool parseNumber(const std::string& text, double& out) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, out);
@@ -80,14 +78,12 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
     while (std::getline(script, raw)) {
         ++number;
         const std::string line = trim(raw.substr(0, raw.find('#')));
-        if (line.empty())
-            continue;
+        if (line.empty()) continue;
         const auto space = line.find_first_of(" \t");
         ScriptCommand cmd{number, line.substr(0, space),
                           space == std::string::npos ? "" : trim(line.substr(space))};
         const auto it = commands_.find(cmd.name);
-        if (it == commands_.end())
-            return ScriptError{number, "unknown command '" + cmd.name + "'"};
+        if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
         const ScriptArg arg = it->second.arg;
         if (arg == ScriptArg::None && !cmd.text.empty()) {
             return ScriptError{number, "'" + cmd.name + "' takes no argument"};
@@ -113,10 +109,8 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
 
 std::optional<ScriptError> ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& cmd : commands) {
-        if (engine_.quitRequested())
-            break;
-        if (auto failure = commands_.at(cmd.name).handler(cmd))
-            return ScriptError{cmd.line, *failure};
+        if (engine_.quitRequested()) break;
+        if (auto failure = commands_.at(cmd.name).handler(cmd)) return ScriptError{cmd.line, *failure};
     }
     return std::nullopt;
 }
@@ -132,23 +126,18 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy() || o->name() != c.text)
-                continue;
+            if (!o->activeInHierarchy() || o->name() != c.text) continue;
             Button* button = o->getComponent<Button>();
-            if (!button || !button->enabled())
-                continue;
-            if (!button->click())
-                return "button '" + c.text + "' is not interactable";
+            if (!button || !button->enabled()) continue;
+            if (!button->click()) return "button '" + c.text + "' is not interactable";
             return std::nullopt;
         }
         return "no active button named '" + c.text + "'";
     });
     addCommand("ui", ScriptArg::None, [this](const ScriptCommand&) -> std::optional<std::string> {
         for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy())
-                continue;
-            if (o->getComponent<Panel>())
-                print("ui", "panel " + o->name());
+            if (!o->activeInHierarchy()) continue;
+            if (o->getComponent<Panel>()) print("ui", "panel " + o->name());
             if (const Button* b = o->getComponent<Button>()) {
                 print("ui", "button " + o->name() + (b->interactable ? "" : " (not interactable)"));
             }
@@ -159,15 +148,13 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("creatures", ScriptArg::None, [this](const ScriptCommand&) -> std::optional<std::string> {
         for (CreatureHealth* h : engine_.findObjectsOfType<CreatureHealth>()) {
-            if (!h->dead())
-                print("creature", h->gameObject().name() + " " + formatNumber(h->hitPoints));
+            if (!h->dead()) print("creature", h->gameObject().name() + " " + formatNumber(h->hitPoints));
         }
         return std::nullopt;
     });
     addCommand("kill", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         for (CreatureHealth* h : engine_.findObjectsOfType<CreatureHealth>()) {
-            if (h->dead() || h->gameObject().name() != c.text)
-                continue;
+            if (h->dead() || h->gameObject().name() != c.text) continue;
             h->ApplyDamage(h->hitPoints);
             return std::nullopt;
         }
@@ -175,8 +162,7 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("hp", ScriptArg::Number, [this](const ScriptCommand& c) -> std::optional<std::string> {
         PlayerVitals* vitals = engine_.findObjectOfType<PlayerVitals>();
-        if (!vitals)
-            return std::string("there is no player in this scene");
+        if (!vitals) return std::string("there is no player in this scene");
         vitals->hitPoints = static_cast<float>(c.number);
         return std::nullopt;
     });

@@ -15,8 +15,7 @@ class CutsceneDirector : public Component {
   protected:
     void start() override {
         invoke("EndCutscene", cutsceneSeconds, [this] {
-            if (GameManager* gm = gameManager.get())
-                gm->Continue();
+            if (GameManager* gm = gameManager.get()) gm->Continue();
         });
     }
 };

@@ -10,8 +10,7 @@ namespace hunt {
 
 namespace {
 void setActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
+    if (GameObject* o = object.get()) o->setActive(active);
 }
 }  // namespace
 
@@ -36,11 +35,9 @@ void GameManager::start() {
     IsFailed = false;
 
     if (Picture* pic = atLevel(animalpic, "animalpic")) {
-        if (Image* image = animalImage.get())
-            image->sprite = *pic;
+        if (Image* image = animalImage.get()) image->sprite = *pic;
     }
-    if (Ref<GameObject>* level = atLevel(levels, "levels"))
-        setActive(*level, true);
+    if (Ref<GameObject>* level = atLevel(levels, "levels")) setActive(*level, true);
     if (Ref<GameObject>* startPoint = atLevel(Startpos, "Startpos")) {
         GameObject* p = player.get();
         GameObject* s = startPoint->get();
@@ -50,8 +47,7 @@ void GameManager::start() {
     EnemyCount* counter = EnemyCount::Instance.get();
     totalFleshEnemies = counter ? static_cast<int>(counter->fleshEnemies.size()) : 0;
     UpdateFleshEnemyCountUI();
-    if (GameObject* p = player.get())
-        playerHealth = Ref<PlayerVitals>(p->getComponent<PlayerVitals>());
+    if (GameObject* p = player.get()) playerHealth = Ref<PlayerVitals>(p->getComponent<PlayerVitals>());
     // The ads facade's HideBanner_MrectBottomLeft goes here once advertising exists.
 }
 
@@ -70,8 +66,7 @@ void GameManager::update() {
 void GameManager::UpdateFleshEnemyCountUI() {
     Text* text = fleshEnemyCountText.get();
     EnemyCount* counter = EnemyCount::Instance.get();
-    if (!text || !counter)
-        return;
+    if (!text || !counter) return;
     text->text = std::to_string(counter->fleshEnemies.size()) + "/" + std::to_string(totalFleshEnemies);
 }
 
@@ -86,8 +81,7 @@ void GameManager::showFailedPanel() {
 Coroutine GameManager::HandlePlayerDeath() {
     co_await WaitForSeconds{playerDeathDelay};
     GameObject* panel = levelFailedPanel.get();
-    if (panel && !panel->activeSelf())
-        showFailedPanel();
+    if (panel && !panel->activeSelf()) showFailedPanel();
     // Time is frozen now, so this wait ends only if something lets time run again while the scene is loaded.
     co_await WaitForSeconds{0.5f};
     for (const auto& o : diePlayer)
@@ -96,10 +90,8 @@ Coroutine GameManager::HandlePlayerDeath() {
 
 void GameManager::levelfail() {
     GameObject* panel = levelFailedPanel.get();
-    if (panel && panel->activeSelf())
-        return;
-    if (IsCompleted)
-        return;
+    if (panel && panel->activeSelf()) return;
+    if (IsCompleted) return;
     IsFailed = true;
     startCoroutine(FailDelay());
 }
@@ -110,8 +102,7 @@ Coroutine GameManager::FailDelay() {
 }
 
 void GameManager::CheckFleshEnemies() {
-    if (!EnemyCount::Instance)
-        return;
+    if (!EnemyCount::Instance) return;
     Log::info("Before Hit" + std::to_string(EnemyCount::Enemycounter));
     --EnemyCount::Enemycounter;
     if (Text* text = fleshEnemyCountText.get()) {
@@ -123,8 +114,7 @@ void GameManager::CheckFleshEnemies() {
 
 void GameManager::CheckAllEnemies() {
     GameObject* panel = winPanel.get();
-    if (EnemyCount::Enemycounter != 0 || (panel && panel->activeSelf()) || IsFailed)
-        return;
+    if (EnemyCount::Enemycounter != 0 || (panel && panel->activeSelf()) || IsFailed) return;
     IsCompleted = true;
     startCoroutine(levelcompdelay());
 }
@@ -134,8 +124,7 @@ Coroutine GameManager::levelcompdelay() {
     progress::markCurrentLevelDone(engine());
     Log::info("level" + std::to_string(UIButtonHandler::levelIndex));
     const int total = progress::addCash(engine().prefs(), progress::kWinReward);
-    if (Text* text = cashtotal.get())
-        text->text = std::to_string(total);
+    if (Text* text = cashtotal.get()) text->text = std::to_string(total);
     setActive(winPanel, true);
     ToggleOtherPanels(false);
     DeactivateObject();
@@ -149,8 +138,7 @@ void GameManager::Continue() {
         for (const auto& o : counter->fleshEnemies)
             setActive(o, true);
     }
-    if (Ref<GameObject>* camera = atLevel(CutsceneCamera, "CutsceneCamera"))
-        setActive(*camera, false);
+    if (Ref<GameObject>* camera = atLevel(CutsceneCamera, "CutsceneCamera")) setActive(*camera, false);
 }
 
 void GameManager::ToggleOtherPanels(bool state) {

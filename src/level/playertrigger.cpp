@@ -5,10 +5,8 @@
 namespace hunt {
 
 void playertrigger::onTriggerEnter(Collider& other) {
-    if (!other.gameObject().compareTag("preyhunted"))
-        return;
-    if (GameManager* gm = GameManager::instance.get())
-        gm->levelfail();
+    if (!other.gameObject().compareTag("preyhunted")) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->levelfail();
 }
 
 }  // namespace hunt

@@ -14,19 +14,19 @@ namespace hunt::test {
 
 // A fresh directory under the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class World {
-public:
+  public:
     explicit World(EngineConfig config = {});
     ~World();
 
@@ -44,7 +44,7 @@ public:
     // Replaces the engine with a new one on the same configuration: an application restart.
     void restart();
 
-private:
+  private:
     EngineConfig config_;
     CaptureLogSink log_;
     ScopedLogSink scoped_{log_};

@@ -14,11 +14,9 @@ Engine& Component::engine() const {
 }
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!removed_)
-        engine().refreshComponent(*this);
+    if (!removed_) engine().refreshComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -43,8 +41,7 @@ void Component::stopAllCoroutines() {
 }
 
 void Component::invoke(std::string name, float delaySeconds, std::function<void()> op) {
-    if (removed_)
-        return;
+    if (removed_) return;
     engine().scheduler().invoke(this, std::move(name), delaySeconds, std::move(op));
 }
 

@@ -26,8 +26,7 @@ Engine::~Engine() {
     // Tear down like a scene unload, persistent objects included, so that components see their
     // disable and destruction hooks and no sequence outlives its owner.
     for (const auto& o : std::vector(objects_)) {
-        if (!o->removed_ && !o->transform_.parent())
-            destroyNow(*o);
+        if (!o->removed_ && !o->transform_.parent()) destroyNow(*o);
     }
     objects_.clear();
 }
@@ -52,15 +51,13 @@ void Engine::registerComponent(Component& component) {
 }
 
 void Engine::destroy(GameObject& object) {
-    if (object.destroyed_ || object.removed_)
-        return;
+    if (object.destroyed_ || object.removed_) return;
     object.destroyed_ = true;
     destroyQueue_.push_back(&object);
 }
 
 void Engine::destroy(Component& component) {
-    if (component.destroyed_ || component.removed_)
-        return;
+    if (component.destroyed_ || component.removed_) return;
     component.destroyed_ = true;
     componentDestroyQueue_.push_back(&component);
 }
@@ -76,16 +73,14 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 
 GameObject* Engine::find(std::string_view name) const {
     for (const auto& o : objects_) {
-        if (!o->removed_ && o->activeInHierarchy_ && o->name_ == name)
-            return o.get();
+        if (!o->removed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
     }
     return nullptr;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_) {
-        if (!o->removed_ && o->activeInHierarchy_ && o->tag_ == tag)
-            return o.get();
+        if (!o->removed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     }
     return nullptr;
 }
@@ -93,8 +88,7 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (!o->removed_ && o->activeInHierarchy_ && o->tag_ == tag)
-            out.push_back(o.get());
+        if (!o->removed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
     }
     return out;
 }
@@ -102,8 +96,7 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) co
 std::vector<GameObject*> Engine::allObjects() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (!o->removed_)
-            out.push_back(o.get());
+        if (!o->removed_) out.push_back(o.get());
     }
     return out;
 }
@@ -112,15 +105,13 @@ std::vector<GameObject*> Engine::allObjects() const {
 
 void Engine::refreshComponent(Component& c) {
     // Hooks may change the hierarchy; every step re-reads the current state instead of trusting a snapshot.
-    if (building_ || c.removed_)
-        return;
+    if (building_ || c.removed_) return;
     GameObject& o = *c.owner_;
     if (o.activeInHierarchy_ && !c.awoken_) {
         c.awoken_ = true;
         c.awake();
     }
-    if (c.removed_)
-        return;
+    if (c.removed_) return;
     const bool wantEnabled = o.activeInHierarchy_ && c.enabled_ && c.awoken_ && !o.removed_;
     if (wantEnabled && !c.enableCalled_) {
         c.enableCalled_ = true;
@@ -132,8 +123,7 @@ void Engine::refreshComponent(Component& c) {
 }
 
 void Engine::propagateActive(GameObject& o, bool parentActive) {
-    if (o.removed_)
-        return;
+    if (o.removed_) return;
     const bool active = parentActive && o.activeSelf_;
     const bool changed = active != o.activeInHierarchy_;
     o.activeInHierarchy_ = active;
@@ -143,8 +133,7 @@ void Engine::propagateActive(GameObject& o, bool parentActive) {
         for (const auto& c : components) {
             refreshComponent(*c);
             // Leaving the active hierarchy stops the sequences of the object's components.
-            if (!active)
-                scheduler_.stopAll(c.get());
+            if (!active) scheduler_.stopAll(c.get());
         }
     }
     const auto children = o.transform_.children_;
@@ -160,16 +149,14 @@ void Engine::refreshActivity(GameObject& object) {
 // ---------------------------------------------------------------- scenes
 
 void Engine::loadPendingScene() {
-    if (!scenes_.pending_)
-        return;
+    if (!scenes_.pending_) return;
     const int index = *scenes_.pending_;
     scenes_.pending_.reset();
     // Destructions requested since the last frame ended go first, so no queue outlives its targets.
     processDestructions();
 
     for (const auto& o : std::vector(objects_)) {
-        if (!o->removed_ && !o->transform_.parent() && !o->persistent_)
-            destroyNow(*o);
+        if (!o->removed_ && !o->transform_.parent() && !o->persistent_) destroyNow(*o);
     }
     compactLists();
 
@@ -191,15 +178,12 @@ void Engine::loadPendingScene() {
 // ---------------------------------------------------------------- frame
 
 double Engine::nextFrameSeconds() {
-    if (!config_.realtime)
-        return config_.fixedStep;
+    if (!config_.realtime) return config_.fixedStep;
     // Sleep to the next tick of the fixed step, then measure what really passed.
-    if (lastWallClock_ < 0.0)
-        lastWallClock_ = wallClockSeconds() - config_.fixedStep;
+    if (lastWallClock_ < 0.0) lastWallClock_ = wallClockSeconds() - config_.fixedStep;
     const double target = lastWallClock_ + config_.fixedStep;
     const double now = wallClockSeconds();
-    if (now < target)
-        std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
+    if (now < target) std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
     const double after = wallClockSeconds();
     const double elapsed = after - lastWallClock_;
     lastWallClock_ = after;
@@ -238,8 +222,7 @@ void Engine::runPendingStarts() {
     // An index loop: a start hook may add components, whose starts then run in this same pass.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->removed_ || c->started_ || !c->enableCalled_)
-            continue;
+        if (c->removed_ || c->started_ || !c->enableCalled_) continue;
         c->started_ = true;
         c->start();
     }
@@ -249,8 +232,7 @@ void Engine::runUpdates() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enableCalled_)
-            continue;
+        if (c->removed_ || !c->started_ || !c->enableCalled_) continue;
         c->update();
     }
 }
@@ -264,25 +246,20 @@ void Engine::addPhysicsStep(std::function<void(float)> step) {
 }
 
 void Engine::raiseTriggerEnter(GameObject& trigger, Collider& other) {
-    if (trigger.removed_ || !trigger.activeInHierarchy_)
-        return;
+    if (trigger.removed_ || !trigger.activeInHierarchy_) return;
     const auto components = trigger.components_;
     for (const auto& c : components) {
-        if (!c->removed_ && c->enableCalled_)
-            c->onTriggerEnter(other);
+        if (!c->removed_ && c->enableCalled_) c->onTriggerEnter(other);
     }
 }
 
 void Engine::quit() {
-    if (quitRequested_)
-        return;
+    if (quitRequested_) return;
     quitRequested_ = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!components_[i]->removed_)
-            components_[i]->onApplicationQuit();
+        if (!components_[i]->removed_) components_[i]->onApplicationQuit();
     }
-    if (!config_.dataDir.empty())
-        prefs_->flush();
+    if (!config_.dataDir.empty()) prefs_->flush();
 }
 
 // ---------------------------------------------------------------- destruction
@@ -304,15 +281,13 @@ void Engine::processDestructions() {
 }
 
 void Engine::tearDownComponent(Component& c) {
-    if (c.removed_)
-        return;
+    if (c.removed_) return;
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         c.onDisable();
     }
     scheduler_.stopAll(&c);
-    if (c.awoken_)
-        c.onDestroy();
+    if (c.awoken_) c.onDestroy();
     scheduler_.stopAll(&c);
     scheduler_.cancelAllInvokes(&c);
     c.removed_ = true;
@@ -320,8 +295,7 @@ void Engine::tearDownComponent(Component& c) {
 }
 
 void Engine::destroyNow(GameObject& o) {
-    if (o.removed_)
-        return;
+    if (o.removed_) return;
     // Leave the active hierarchy first: disable hooks and stopped sequences, children included.
     if (o.activeInHierarchy_) {
         o.activeSelf_ = false;
@@ -346,8 +320,7 @@ void Engine::destroyNow(GameObject& o) {
 }
 
 void Engine::compactLists() {
-    if (!needsCompact_)
-        return;
+    if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(components_, [](const Component* c) { return c->removed_; });
     // Releasing the objects' ownership makes every Ref to them and their components read as empty.

@@ -71,10 +71,8 @@ class Engine {
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (o->removed_ || (!includeInactive && !o->activeInHierarchy_))
-                continue;
-            if (T* t = o->getComponent<T>())
-                return t;
+            if (o->removed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->getComponent<T>()) return t;
         }
         return nullptr;
     }
@@ -82,8 +80,7 @@ class Engine {
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (o->removed_ || (!includeInactive && !o->activeInHierarchy_))
-                continue;
+            if (o->removed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (T* t : o->getComponents<T>())
                 out.push_back(t);
         }

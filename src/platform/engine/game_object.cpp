@@ -18,8 +18,7 @@ void GameObject::setLayer(int layer) {
 }
 
 void GameObject::setActive(bool active) {
-    if (removed_ || activeSelf_ == active)
-        return;
+    if (removed_ || activeSelf_ == active) return;
     activeSelf_ = active;
     engine_.refreshActivity(*this);
 }

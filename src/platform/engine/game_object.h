@@ -54,10 +54,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (c->removed_)
-                continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+            if (c->removed_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
     }
@@ -65,31 +63,25 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (c->removed_)
-                continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                out.push_back(t);
+            if (c->removed_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
         return out;
     }
     // This object first, then its descendants depth first in child order.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return nullptr;
-        if (T* t = getComponent<T>())
-            return t;
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
         for (Transform* child : transform_.children()) {
-            if (T* t = child->gameObject().getComponentInChildren<T>(includeInactive))
-                return t;
+            if (T* t = child->gameObject().getComponentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }
     template <class T>
     T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
-            if (T* c = t->gameObject().getComponent<T>())
-                return c;
+            if (T* c = t->gameObject().getComponent<T>()) return c;
         }
         return nullptr;
     }

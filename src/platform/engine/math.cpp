@@ -37,8 +37,7 @@ Vec3 eulerAngles(const Quat& q) {
     }
     auto wrap360 = [](float a) {
         float w = std::fmod(a, 360.f);
-        if (w < 0.f)
-            w += 360.f;
+        if (w < 0.f) w += 360.f;
         return w >= 360.f ? 0.f : w;
     };
     return {wrap360(pitch), wrap360(yaw), wrap360(roll)};
@@ -46,8 +45,7 @@ Vec3 eulerAngles(const Quat& q) {
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
     const float len = glm::length(forward);
-    if (len < 1e-6f)
-        return identityRotation();
+    if (len < 1e-6f) return identityRotation();
     const Vec3 f = forward / len;
     Vec3 r = glm::cross(up, f);
     if (glm::length(r) < 1e-6f) {
@@ -62,8 +60,7 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
 
 float wrapAngle(float deg) {
     float w = std::fmod(deg + 180.f, 360.f);
-    if (w <= 0.f)
-        w += 360.f;
+    if (w <= 0.f) w += 360.f;
     return w - 180.f;
 }
 
@@ -80,16 +77,14 @@ float clamp01(float v) {
 }
 
 float moveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta)
-        return target;
+    if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta) {
     const Vec3 d = target - current;
     const float len = glm::length(d);
-    if (len <= maxDistanceDelta || len < 1e-9f)
-        return target;
+    if (len <= maxDistanceDelta || len < 1e-9f) return target;
     return current + d / len * maxDistanceDelta;
 }
 

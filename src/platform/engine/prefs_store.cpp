@@ -21,7 +21,8 @@
 namespace hunt {
 namespace {
 
-using Json = nlohmann::json;
+// Ordered so that the version is written first, where a person opening the file looks.
+using Json = nlohmann::ordered_json;
 
 constexpr int kFormatVersion = 1;
 // A store holds a few hundred short values; anything this big is not ours, and reading it whole could
@@ -263,9 +264,12 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
     try {
         load();
     } catch (const std::exception& e) {
-        // Only allocation can fail this far in; the file was not understood, so it is treated as unreadable.
+        // Only running out of memory gets here, part-way through; with no clear picture of what is on disk,
+        // the safe course is to touch nothing and not save over it.
         values_.clear();
-        keepAside(e.what());
+        saveBlockedReason_ = std::string("loading it failed (") + e.what() + ")";
+        Log::warning("PrefsStore: could not load " + quoted(file_) + " (" + e.what() +
+                     "); started empty and will not save over it");
     }
 }
 
@@ -400,8 +404,9 @@ bool PrefsStore::flush() {
     // there from redirecting the write elsewhere.
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
+        const int err = errno;
         // Nothing was created, so there is nothing to remove: whatever occupies the name is not ours.
-        return fail("creating " + quoted(temp) + " failed", errnoText(errno));
+        return fail("creating " + quoted(temp) + " failed", errnoText(err));
     }
     const auto discardTemp = [&](const std::string& what, int err) {
         ::unlink(temp.c_str());
@@ -418,17 +423,20 @@ bool PrefsStore::flush() {
     }
     // A failed close can report a write error that the filesystem deferred.
     if (::close(fd) != 0) {
-        return discardTemp("closing " + quoted(temp) + " failed", errno);
+        const int err = errno;
+        return discardTemp("closing " + quoted(temp) + " failed", err);
     }
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        return discardTemp("replacing it with " + quoted(temp) + " failed", errno);
+        const int err = errno;
+        return discardTemp("replacing it with " + quoted(temp) + " failed", err);
     }
 
     // The new file is in place, but until the folder is synced a crash could bring back the old entry.
     // Failing here keeps the store dirty so that the next flush tries again.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        return fail("opening the folder " + quoted(folder) + " to sync it failed", errnoText(errno));
+        const int err = errno;
+        return fail("opening the folder " + quoted(folder) + " to sync it failed", errnoText(err));
     }
     if (::fsync(dirFd) != 0) {
         const int err = errno;

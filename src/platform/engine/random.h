@@ -25,7 +25,7 @@ class Random {
     // From a included to b excluded, without modulo bias. When b <= a there is nothing to choose from and
     // the result is a, as in the original engine; no number is drawn then.
     int Range(int a, int b);
-    // In [0, 1], both ends included, on an even grid of 2^24 + 1 values so every result is exact in a float.
+    // In [0, 1], both ends included: one of 2^24 evenly spaced values, as fine as a float resolves near 1.
     float value();
     // Uniform over the disc of radius 1, its edge included.
     glm::vec2 insideUnitCircle();

@@ -19,8 +19,7 @@ class Ref {
     // From a live engine-owned object or component (they are shared from this).
     Ref(T& target) : target_(std::static_pointer_cast<T>(target.shared_from_this())) {}
     Ref(T* target) {
-        if (target)
-            target_ = std::static_pointer_cast<T>(target->shared_from_this());
+        if (target) target_ = std::static_pointer_cast<T>(target->shared_from_this());
     }
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.lock()) {}

@@ -20,16 +20,14 @@ class SceneEvent {
     template <class T>
     void bind(T& target, void (T::*operation)(Args...)) {
         listeners_.push_back([ref = Ref<T>(target), operation](Args... args) {
-            if (T* t = ref.get())
-                (t->*operation)(args...);
+            if (T* t = ref.get()) (t->*operation)(args...);
         });
     }
     // A call on a component that is skipped once the component is gone.
     template <class T, class F>
     void bind(T& target, F&& call) {
         listeners_.push_back([ref = Ref<T>(target), call = std::forward<F>(call)](Args... args) {
-            if (T* t = ref.get())
-                call(*t, args...);
+            if (T* t = ref.get()) call(*t, args...);
         });
     }
 

@@ -6,36 +6,37 @@
 
 namespace hunt {
 
+namespace {
+// Waits are given in float seconds and clocks summed frame by frame; without a little slack a wait of
+// exactly four frames could end on the fifth because of rounding.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
 Coroutine::promise_type::SequenceWait Coroutine::promise_type::await_transform(CoroutineHandle other) {
-    if (!scheduler || !scheduler->isRunning(other) || other == self)
-        return {true};
+    if (!scheduler || !scheduler->isRunning(other) || other == self) return {true};
     waitKind = WaitKind::Sequence;
     waitFor = other;
     return {false};
 }
 
 Coroutine::promise_type::SequenceWait Coroutine::promise_type::await_transform(Coroutine&& child) {
-    if (!scheduler)
-        return {true};
+    if (!scheduler) return {true};
     // The child belongs to the same component as its parent, so it stops with it.
     Component* owner = nullptr;
-    if (const auto* rec = scheduler->find(self))
-        owner = rec->owner;
+    if (const auto* rec = scheduler->find(self)) owner = rec->owner;
     const CoroutineHandle started = scheduler->start(owner, std::move(child));
     return await_transform(started);
 }
 
 Scheduler::~Scheduler() {
     for (auto& r : records_) {
-        if (r->handle)
-            r->handle.destroy();
+        if (r->handle) r->handle.destroy();
     }
 }
 
 Scheduler::Record* Scheduler::find(CoroutineHandle handle) {
     for (auto& r : records_) {
-        if (r->id == handle)
-            return r->dead ? nullptr : r.get();
+        if (r->id == handle) return r->dead ? nullptr : r.get();
     }
     return nullptr;
 }
@@ -46,8 +47,7 @@ const Scheduler::Record* Scheduler::find(CoroutineHandle handle) const {
 
 CoroutineHandle Scheduler::start(Component* owner, Coroutine coroutine) {
     Coroutine::Handle h = coroutine.release();
-    if (!h)
-        return {};
+    if (!h) return {};
     auto record = std::make_unique<Record>();
     record->id = CoroutineHandle{nextId_++};
     record->owner = owner;
@@ -80,21 +80,14 @@ void Scheduler::settle(Record& r) {
     r.waitFor = p.waitFor;
     r.suspendedFrame = time_.frameCount;
     switch (r.kind) {
-        case WaitKind::Scaled:
-            r.due = time_.time + p.waitSeconds;
-            break;
-        case WaitKind::Realtime:
-            r.due = time_.realtimeSinceStartup + p.waitSeconds;
-            break;
-        default:
-            r.due = 0.0;
-            break;
+        case WaitKind::Scaled: r.due = time_.time + p.waitSeconds; break;
+        case WaitKind::Realtime: r.due = time_.realtimeSinceStartup + p.waitSeconds; break;
+        default: r.due = 0.0; break;
     }
 }
 
 void Scheduler::finish(Record& r) {
-    if (r.dead)
-        return;
+    if (r.dead) return;
     r.dead = true;
     if (r.handle) {
         r.handle.destroy();
@@ -105,18 +98,15 @@ void Scheduler::finish(Record& r) {
     ++passDepth_;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         Record& w = *records_[i];
-        if (!w.dead && !w.running && w.kind == WaitKind::Sequence && w.waitFor == ended)
-            resume(w);
+        if (!w.dead && !w.running && w.kind == WaitKind::Sequence && w.waitFor == ended) resume(w);
     }
     --passDepth_;
-    if (passDepth_ == 0)
-        compact();
+    if (passDepth_ == 0) compact();
 }
 
 void Scheduler::stop(CoroutineHandle handle) {
     Record* r = find(handle);
-    if (!r)
-        return;
+    if (!r) return;
     if (r->running) {
         // Destroying a frame that is executing is undefined; it is destroyed as soon as it suspends.
         r->stopRequested = true;
@@ -129,12 +119,10 @@ void Scheduler::stopAll(const Component* owner) {
     ++passDepth_;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         Record& r = *records_[i];
-        if (!r.dead && r.owner == owner)
-            stop(r.id);
+        if (!r.dead && r.owner == owner) stop(r.id);
     }
     --passDepth_;
-    if (passDepth_ == 0)
-        compact();
+    if (passDepth_ == 0) compact();
 }
 
 bool Scheduler::isRunning(CoroutineHandle handle) const {
@@ -154,15 +142,13 @@ void Scheduler::invoke(Component* owner, std::string name, double delaySeconds, 
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
     for (auto& inv : invocations_) {
-        if (inv.owner == owner && inv.name == name)
-            inv.cancelled = true;
+        if (inv.owner == owner && inv.name == name) inv.cancelled = true;
     }
 }
 
 void Scheduler::cancelAllInvokes(const Component* owner) {
     for (auto& inv : invocations_) {
-        if (inv.owner == owner)
-            inv.cancelled = true;
+        if (inv.owner == owner) inv.cancelled = true;
     }
 }
 
@@ -178,28 +164,16 @@ void Scheduler::resumeDue(std::uint64_t frame) {
     const std::size_t count = records_.size();
     for (std::size_t i = 0; i < count && i < records_.size(); ++i) {
         Record& r = *records_[i];
-        if (r.dead || r.running || r.suspendedFrame >= frame)
-            continue;
+        if (r.dead || r.running || r.suspendedFrame >= frame) continue;
         bool ready = false;
         switch (r.kind) {
-            case WaitKind::Scaled:
-                ready = time_.time >= r.due;
-                break;
-            case WaitKind::Realtime:
-                ready = time_.realtimeSinceStartup >= r.due;
-                break;
-            case WaitKind::Frame:
-                ready = true;
-                break;
-            case WaitKind::Sequence:
-                ready = !isRunning(r.waitFor);
-                break;
-            case WaitKind::None:
-                ready = true;
-                break;
+            case WaitKind::Scaled: ready = time_.time + kDueSlack >= r.due; break;
+            case WaitKind::Realtime: ready = time_.realtimeSinceStartup + kDueSlack >= r.due; break;
+            case WaitKind::Frame: ready = true; break;
+            case WaitKind::Sequence: ready = !isRunning(r.waitFor); break;
+            case WaitKind::None: ready = true; break;
         }
-        if (ready)
-            resume(r);
+        if (ready) resume(r);
     }
     --passDepth_;
     compact();
@@ -208,12 +182,11 @@ void Scheduler::resumeDue(std::uint64_t frame) {
     const std::size_t invCount = invocations_.size();
     for (std::size_t i = 0; i < invCount && i < invocations_.size(); ++i) {
         if (invocations_[i].cancelled || invocations_[i].scheduledFrame >= frame ||
-            time_.time < invocations_[i].due)
+            time_.time + kDueSlack < invocations_[i].due)
             continue;
         invocations_[i].cancelled = true;
         auto op = std::move(invocations_[i].op);
-        if (op)
-            op();
+        if (op) op();
     }
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
 }

@@ -9,8 +9,7 @@
 namespace hunt {
 
 Vec3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;
+    if (!parent_) return localPosition_;
     return parent_->position() + parent_->rotation() * localPosition_;
 }
 
@@ -30,8 +29,7 @@ void Transform::setRotation(const Quat& worldRotation) {
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
     const Vec3 d = worldTarget - position();
-    if (glm::length(d) > 1e-6f)
-        setRotation(lookRotation(d, up));
+    if (glm::length(d) > 1e-6f) setRotation(lookRotation(d, up));
 }
 
 Transform& Transform::root() {
@@ -43,23 +41,20 @@ Transform& Transform::root() {
 
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &ancestor)
-            return true;
+        if (t == &ancestor) return true;
     }
     return false;
 }
 
 void Transform::detachFromParent() {
-    if (!parent_)
-        return;
+    if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_)
-        return;
+    if (newParent == parent_) return;
     if (newParent && newParent->isChildOf(*this)) {
         Log::error("Cannot make '" + owner_.name() + "' a child of its own descendant '" +
                    newParent->gameObject().name() + "'");
@@ -69,8 +64,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     const Quat worldRot = rotation();
     detachFromParent();
     parent_ = newParent;
-    if (parent_)
-        parent_->children_.push_back(this);
+    if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -82,12 +76,9 @@ Transform* Transform::find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (Transform* c : children_) {
-        if (c->gameObject().name() != head)
-            continue;
-        if (slash == std::string_view::npos)
-            return c;
-        if (Transform* found = c->find(path.substr(slash + 1)))
-            return found;
+        if (c->gameObject().name() != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* found = c->find(path.substr(slash + 1))) return found;
     }
     return nullptr;
 }

@@ -35,8 +35,7 @@ class Button : public Component {
 
     // A click as the player makes it: only on an interactable button of an active object.
     bool click() {
-        if (!interactable || !isActiveAndEnabled())
-            return false;
+        if (!interactable || !isActiveAndEnabled()) return false;
         onClick.invoke();
         return true;
     }

@@ -3,11 +3,9 @@
 namespace hunt {
 
 bool CreatureHealth::ApplyDamage(float damage) {
-    if (dead_)
-        return false;
+    if (dead_) return false;
     hitPoints -= damage;
-    if (hitPoints > 0.f)
-        return false;
+    if (hitPoints > 0.f) return false;
     dead_ = true;
     dieEvent.invoke();
     return true;

@@ -1,0 +1,127 @@
+// The hunt command as a user runs it: the demo's timeline, scripted runs and their errors.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/prefs_store.h"
+#include "support/world.h"
+
+namespace hunt {
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built hunt binary; arguments are quoted for the shell by the test itself, not by user input.
+Result hunt(const std::string& args, const test::TempDir& scratch) {
+    const auto errFile = scratch.path() / "stderr.txt";
+    const std::string cmd = std::string(HUNT_BINARY) + " " + args + " 2>'" + errFile.string() + "'";
+    Result r{};
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return {-1, "", "popen failed"};
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        r.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    return r;
+}
+
+std::string writeScript(const test::TempDir& dir, const std::string& name, const std::string& text) {
+    const auto path = dir.path() / name;
+    std::ofstream(path) << text;
+    return "'" + path.string() + "'";
+}
+
+TEST(HuntCommand, DemoWinsAndPrintsTheSameTimelineForTheSameSeed) {
+    test::TempDir a, b;
+    const Result first = hunt("demo --seed 7 --data-dir '" + (a.path() / "data").string() + "'", a);
+    const Result second = hunt("demo --seed 7 --data-dir '" + (b.path() / "data").string() + "'", b);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out.find("level won"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("cash 500 (+500)"), std::string::npos) << first.out;
+
+    // The cash is kept for the next run on the same data.
+    const Result again = hunt("--seed 7 --data-dir '" + (a.path() / "data").string() + "'", a);
+    EXPECT_NE(again.out.find("demo: cash 1500 at start"), std::string::npos) << again.out;
+}
+
+TEST(HuntCommand, ScriptPrintsEveryLogLineStampedWithRealTime) {
+    test::TempDir dir;
+    const std::string script = writeScript(dir, "win.hunt",
+                                           "# win the first level\n"
+                                           "frames 2\n"
+                                           "creatures\n"
+                                           "kill Deer 1\n"
+                                           "kill Deer 2\n"
+                                           "kill Deer 3\n"
+                                           "wait 2.5\n"
+                                           "ui\n");
+    const Result r = hunt("run " + script + " --data-dir '" + dir.path().string() + "'", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("0.033 creature Deer 1 60\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0.033 info Before Hit3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" info level0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ui panel WinPanel\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ui text CashTotal \"500\"\n"), std::string::npos) << r.out;
+    PrefsStore store(dir.path() / "prefs.json");
+    EXPECT_EQ(store.getInt("TotalCash"), 500);
+}
+
+TEST(HuntCommand, BadScriptLineStopsTheRunNamingTheLineAndKeepsTheStore) {
+    struct Case {
+        const char* name;
+        const char* badLine;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown command", "jump high", "unknown command 'jump'"},
+        {"missing button", "press NoSuchButton", "no active button named 'NoSuchButton'"},
+        {"missing creature", "kill Unicorn", "no live creature named 'Unicorn'"},
+        {"malformed number", "wait 2x", "needs a number, got '2x'"},
+        {"negative count", "frames -3", "at least 0"},
+        {"fractional count", "frames 1.5", "whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        {
+            PrefsStore saved(dir.path() / "prefs.json");
+            saved.setInt("TotalCash", 2500);
+            ASSERT_TRUE(saved.flush());
+        }
+        const std::string script =
+            writeScript(dir, "bad.hunt", std::string("frames 2\nhp 50\n") + c.badLine + "\nframes 1\n");
+        const Result r = hunt("run " + script + " --data-dir '" + dir.path().string() + "'", dir);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find("bad.hunt:3: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        PrefsStore after(dir.path() / "prefs.json");
+        EXPECT_EQ(after.getInt("TotalCash"), 2500);
+    }
+}
+
+TEST(HuntCommand, PlayerDeathThroughTheScriptFailsTheLevel) {
+    test::TempDir dir;
+    const std::string script = writeScript(dir, "die.hunt", "frames 2\nhp 0\nwait 2.5\nui\n");
+    const Result r = hunt("run " + script + " --data-dir '" + dir.path().string() + "'", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(" info playerdeath\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ui panel LevelFailedPanel\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" ui panel HUD\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace hunt

@@ -1,0 +1,235 @@
+// Timed sequences: how each kind of wait runs against the clocks, and what stops a sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/world.h"
+
+namespace hunt {
+namespace {
+
+using test::World;
+
+// A component whose sequences record their progress, so tests can see exactly when each step ran.
+class Runner : public Component {
+  public:
+    std::vector<std::string> steps;
+    std::shared_ptr<int> localsAlive = std::make_shared<int>(0);
+
+    Coroutine scaled(float seconds) {
+        steps.push_back("scaled:begin");
+        co_await WaitForSeconds{seconds};
+        steps.push_back("scaled:end");
+    }
+    Coroutine realtime(float seconds) {
+        steps.push_back("real:begin");
+        co_await WaitForSecondsRealtime{seconds};
+        steps.push_back("real:end");
+    }
+    Coroutine forever() {
+        // A local with a destructor, to see the frame destroyed when the sequence stops.
+        std::shared_ptr<int> local = localsAlive;
+        while (true) {
+            steps.push_back("tick");
+            co_await NextFrame{};
+        }
+    }
+    Coroutine child() {
+        steps.push_back("child:begin");
+        co_await WaitForSeconds{1.f};
+        steps.push_back("child:end");
+    }
+    Coroutine parent() {
+        steps.push_back("parent:begin");
+        co_await child();
+        steps.push_back("parent:end");
+    }
+    Coroutine immediate() {
+        steps.push_back("immediate");
+        co_return;
+    }
+};
+
+struct RunnerWorld : World {
+    GameObject& host = object("Runner");
+    Runner& runner = host.addComponent<Runner>();
+};
+
+TEST(Coroutine, StartRunsToTheFirstWaitAtOnce) {
+    RunnerWorld w;
+    const CoroutineHandle h = w.runner.startCoroutine(w.runner.scaled(1.f));
+    EXPECT_EQ(w.runner.steps, std::vector<std::string>{"scaled:begin"});
+    EXPECT_TRUE(w.engine().scheduler().isRunning(h));
+    // A sequence that never waits is over before start returns.
+    EXPECT_FALSE(w.runner.startCoroutine(w.runner.immediate()));
+}
+
+TEST(Coroutine, ScaledWaitStandsStillAtTimeScaleZeroWhileRealTimeGoesOn) {
+    RunnerWorld w;
+    w.runner.startCoroutine(w.runner.scaled(1.f));
+    w.runner.startCoroutine(w.runner.realtime(1.f));
+    w.time().timeScale = 0.f;
+    w.seconds(3.0);
+    EXPECT_EQ(w.runner.steps, (std::vector<std::string>{"scaled:begin", "real:begin", "real:end"}));
+    EXPECT_DOUBLE_EQ(w.time().time, 0.0);
+
+    w.time().timeScale = 1.f;
+    w.seconds(0.9);
+    EXPECT_EQ(w.runner.steps.size(), 3u) << "only 0.9 s of scaled time so far";
+    w.seconds(0.2);
+    EXPECT_EQ(w.runner.steps.back(), "scaled:end");
+}
+
+TEST(Coroutine, ScaledWaitEndsOnTheFirstFrameAtOrAfterItsDueTime) {
+    RunnerWorld w;
+    w.frames(1);
+    w.runner.startCoroutine(w.runner.scaled(0.05f));  // three frames of 1/60 s
+    const double due = w.time().time + 0.05;
+    while (w.runner.steps.back() != "scaled:end") {
+        w.frames(1);
+        if (w.runner.steps.back() != "scaled:end") {
+            EXPECT_LT(w.time().time, due);
+        }
+    }
+    EXPECT_GE(w.time().time + 1e-9, due);
+    EXPECT_LT(w.time().time, due + 1.0 / 60.0);
+}
+
+TEST(Coroutine, EveryWaitLastsAtLeastUntilTheNextFrame) {
+    RunnerWorld w;
+    w.runner.startCoroutine(w.runner.scaled(0.f));
+    EXPECT_EQ(w.runner.steps.size(), 1u);
+    w.frames(1);
+    EXPECT_EQ(w.runner.steps.back(), "scaled:end");
+}
+
+TEST(Coroutine, NestedSequenceResumesItsParentWhenItEnds) {
+    RunnerWorld w;
+    w.runner.startCoroutine(w.runner.parent());
+    EXPECT_EQ(w.runner.steps, (std::vector<std::string>{"parent:begin", "child:begin"}));
+    w.seconds(1.1);
+    EXPECT_EQ(w.runner.steps,
+              (std::vector<std::string>{"parent:begin", "child:begin", "child:end", "parent:end"}));
+    EXPECT_EQ(w.engine().scheduler().runningCount(), 0u);
+}
+
+TEST(Coroutine, StoppingDestroysTheFrameAndItsLocals) {
+    RunnerWorld w;
+    const CoroutineHandle h = w.runner.startCoroutine(w.runner.forever());
+    w.frames(3);
+    EXPECT_EQ(w.runner.localsAlive.use_count(), 2);
+    w.runner.stopCoroutine(h);
+    EXPECT_EQ(w.runner.localsAlive.use_count(), 1);
+    const auto ticks = w.runner.steps.size();
+    w.frames(3);
+    EXPECT_EQ(w.runner.steps.size(), ticks);
+    w.runner.stopCoroutine(h);  // a stale handle is harmless
+}
+
+// What stops a running sequence, and what does not.
+TEST(Coroutine, StoppedByDeactivationAndDestructionButNotByDisabling) {
+    struct Case {
+        const char* name;
+        std::function<void(RunnerWorld&)> act;
+        bool stops;
+    };
+    const std::vector<Case> cases = {
+        {"disable the component", [](RunnerWorld& w) { w.runner.setEnabled(false); }, false},
+        {"deactivate the object", [](RunnerWorld& w) { w.host.setActive(false); }, true},
+        {"deactivate a parent",
+         [](RunnerWorld& w) {
+             GameObject& parent = w.object("Parent");
+             w.host.transform().setParent(&parent.transform());
+             parent.setActive(false);
+         },
+         true},
+        {"destroy the object", [](RunnerWorld& w) { w.engine().destroy(w.host); }, true},
+        {"stop all", [](RunnerWorld& w) { w.runner.stopAllCoroutines(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunnerWorld w;
+        auto alive = w.runner.localsAlive;
+        w.runner.startCoroutine(w.runner.forever());
+        w.frames(1);
+        const long running = alive.use_count();
+        c.act(w);
+        w.frames(2);
+        EXPECT_EQ(alive.use_count() < running, c.stops);
+    }
+}
+
+TEST(Coroutine, CannotStartOnAnInactiveObject) {
+    RunnerWorld w;
+    w.host.setActive(false);
+    EXPECT_FALSE(w.runner.startCoroutine(w.runner.scaled(1.f)));
+    EXPECT_TRUE(w.log().contains("inactive"));
+    EXPECT_TRUE(w.runner.steps.empty());
+}
+
+// A sequence that deactivates its own object stops itself safely after it suspends.
+class SelfStopper : public Component {
+  public:
+    int after = 0;
+    Coroutine run() {
+        co_await NextFrame{};
+        gameObject().setActive(false);
+        ++after;
+        co_await NextFrame{};
+        ++after;
+    }
+};
+
+TEST(Coroutine, SequenceDeactivatingItsOwnObjectEndsCleanly) {
+    World w;
+    auto& s = w.object("Self").addComponent<SelfStopper>();
+    s.startCoroutine(s.run());
+    w.frames(4);
+    EXPECT_EQ(s.after, 1);
+    EXPECT_EQ(w.engine().scheduler().runningCount(), 0u);
+}
+
+TEST(Invoke, RunsAfterItsDelayAndIsCancelledByNameOrByDestruction) {
+    RunnerWorld w;
+    int fired = 0;
+    w.runner.invoke("LoadMenu", 1.f, [&] { ++fired; });
+    w.runner.invoke("Other", 1.f, [&] { fired += 10; });
+    EXPECT_TRUE(w.runner.isInvoking("LoadMenu"));
+    w.runner.cancelInvoke("Other");
+    w.seconds(0.9);
+    EXPECT_EQ(fired, 0);
+    w.seconds(0.2);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(w.runner.isInvoking("LoadMenu"));
+
+    w.runner.invoke("LoadMenu", 1.f, [&] { ++fired; });
+    w.runner.setEnabled(false);  // disabling does not cancel
+    w.seconds(1.1);
+    EXPECT_EQ(fired, 2);
+
+    w.runner.invoke("LoadMenu", 1.f, [&] { ++fired; });
+    w.engine().destroy(w.host);
+    w.seconds(2.0);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(Time, ClocksAdvanceByTheFixedStepAndTheCapHoldsInEveryMode) {
+    World w;
+    w.time().timeScale = 0.5f;
+    w.frames(60);
+    EXPECT_NEAR(w.time().realtimeSinceStartup, 1.0, 1e-9);
+    EXPECT_NEAR(w.time().time, 0.5, 1e-9);
+    EXPECT_NEAR(w.time().deltaTime, 0.5f / 60.f, 1e-7);
+    EXPECT_NEAR(w.time().unscaledDeltaTime, 1.f / 60.f, 1e-7);
+    EXPECT_NEAR(w.time().smoothDeltaTime, 0.5f / 60.f, 1e-6);
+    EXPECT_EQ(w.time().frameCount, 60u);
+
+    Time t;
+    t.advance(5.0);  // one very slow frame
+    EXPECT_NEAR(t.unscaledDeltaTime, 1.f / 3.f, 1e-6);
+    EXPECT_NEAR(t.time, 1.0 / 3.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace hunt
