@@ -26,8 +26,9 @@ class LogSink {
 
 // Lines are delivered under one process-wide lock, so lines from different threads never interleave and
 // every sink sees them in the same order. A sink may log, add or remove sinks from inside its write: a
-// sink removed there gets no further line, not even the current one, and a sink added there starts with
-// the next line. Once removeSink returns the sink is never called again, so its owner may destroy it.
+// sink removed there gets no further line (the current one included, if it had not reached it yet), and a
+// sink added there starts with the next line logged. Once removeSink returns the sink is never called
+// again, so its owner may destroy it.
 // A sink that throws is skipped for that line; the exception never reaches the caller of the log.
 class Log {
   public:

@@ -1,0 +1,196 @@
+#include "platform/engine/log.h"
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace hunt {
+namespace {
+
+// A sink that runs a callback per line, for sinks that misbehave on purpose or record across sinks.
+class CallbackSink : public LogSink {
+  public:
+    explicit CallbackSink(std::function<void(LogLevel, std::string_view)> onWrite)
+        : onWrite_(std::move(onWrite)) {}
+    void write(LogLevel level, std::string_view message) override { onWrite_(level, message); }
+
+  private:
+    std::function<void(LogLevel, std::string_view)> onWrite_;
+};
+
+std::vector<std::string> messagesOf(const CaptureLogSink& sink) {
+    std::vector<std::string> out;
+    for (const LogEntry& e : sink.entries()) {
+        out.push_back(e.message);
+    }
+    return out;
+}
+
+TEST(LogTest, EveryLineReachesEverySinkInRegistrationOrderWithItsLevel) {
+    std::vector<std::string> trace;
+    CaptureLogSink first;
+    CaptureLogSink second;
+    CallbackSink traceFirst(
+        [&](LogLevel, std::string_view m) { trace.push_back("first " + std::string(m)); });
+    CallbackSink traceSecond(
+        [&](LogLevel, std::string_view m) { trace.push_back("second " + std::string(m)); });
+    ScopedLogSink a(first);
+    ScopedLogSink b(traceFirst);
+    ScopedLogSink c(second);
+    ScopedLogSink d(traceSecond);
+
+    Log::info("one");
+    Log::warning("two");
+    Log::error("three");
+    Log::write(LogLevel::Warning, "four");
+
+    const std::vector<std::pair<LogLevel, std::string>> expected = {{LogLevel::Info, "one"},
+                                                                    {LogLevel::Warning, "two"},
+                                                                    {LogLevel::Error, "three"},
+                                                                    {LogLevel::Warning, "four"}};
+    for (const CaptureLogSink* sink : {&first, &second}) {
+        SCOPED_TRACE(sink == &first ? "first sink" : "second sink");
+        ASSERT_EQ(sink->entries().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(sink->entries()[i].level, expected[i].first) << "line " << i;
+            EXPECT_EQ(sink->entries()[i].message, expected[i].second) << "line " << i;
+        }
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"first one", "second one", "first two", "second two",
+                                               "first three", "second three", "first four", "second four"}));
+}
+
+TEST(LogTest, MessagesArriveByteForByte) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"colour tags", "<color=yellow>Deer spotted</color>"},
+        {"surrounding spaces", "  padded  "},
+        {"empty", ""},
+        {"inner newline", "two\nlines"},
+        {"UTF-8", "caf\xc3\xa9 \xe2\x86\x92 camp"},
+        {"embedded NUL", std::string("a\0b", 3)},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        CaptureLogSink capture;
+        std::ostringstream console;
+        ConsoleLogSink consoleSink(console);
+        ScopedLogSink a(capture);
+        ScopedLogSink b(consoleSink);
+
+        Log::warning(message);
+
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_EQ(capture.entries()[0].message, message);
+        EXPECT_EQ(capture.count(LogLevel::Warning, message), 1);
+        EXPECT_EQ(console.str(), "warning " + message + "\n");
+    }
+}
+
+TEST(LogTest, ConsoleLinesStartWithTheLevelName) {
+    const std::vector<std::pair<LogLevel, std::string>> cases = {
+        {LogLevel::Info, "info"}, {LogLevel::Warning, "warning"}, {LogLevel::Error, "error"}};
+    for (const auto& [level, name] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(logLevelName(level), name);
+        std::ostringstream console;
+        ConsoleLogSink sink(console);
+        ScopedLogSink scoped(sink);
+        Log::write(level, "Level 2 loaded");
+        Log::write(level, "Prey left: 3");
+        EXPECT_EQ(console.str(), name + " Level 2 loaded\n" + name + " Prey left: 3\n");
+    }
+}
+
+TEST(LogTest, RemovedSinksGetNoFurtherLines) {
+    CaptureLogSink kept;
+    CaptureLogSink removed;
+    CaptureLogSink scoped;
+    Log::addSink(kept);
+    Log::addSink(removed);
+    Log::addSink(removed);  // a second registration must not double its lines
+    {
+        ScopedLogSink inScope(scoped);
+        Log::info("all three");
+    }
+    Log::removeSink(removed);
+    Log::info("only kept");
+    Log::removeSink(kept);
+    Log::info("nobody");
+
+    EXPECT_EQ(messagesOf(kept), (std::vector<std::string>{"all three", "only kept"}));
+    EXPECT_EQ(messagesOf(removed), (std::vector<std::string>{"all three"}));
+    EXPECT_EQ(messagesOf(scoped), (std::vector<std::string>{"all three"}));
+}
+
+TEST(LogTest, SinksMayChangeTheSinkListFromInsideWrite) {
+    CaptureLogSink late;
+    auto doomed = std::make_unique<CaptureLogSink>();
+    std::vector<std::string> remover;
+    CallbackSink removerSink([&](LogLevel, std::string_view m) {
+        remover.push_back(std::string(m));
+        if (doomed) {
+            // Removed and destroyed before its turn on this very line: calling it would be a use after free.
+            Log::removeSink(*doomed);
+            doomed.reset();
+            Log::addSink(late);
+        }
+    });
+    std::vector<std::string> selfRemover;
+    std::unique_ptr<CallbackSink> selfRemoverSink;
+    selfRemoverSink = std::make_unique<CallbackSink>([&](LogLevel, std::string_view m) {
+        selfRemover.push_back(std::string(m));
+        Log::removeSink(*selfRemoverSink);
+    });
+    CallbackSink echo([](LogLevel level, std::string_view m) {
+        if (m == "first") {
+            Log::write(level, "echo of first");
+        }
+    });
+    CaptureLogSink tail;
+    Log::addSink(removerSink);
+    Log::addSink(*selfRemoverSink);
+    Log::addSink(*doomed);
+    Log::addSink(echo);
+    Log::addSink(tail);
+
+    Log::info("first");
+    Log::info("second");
+
+    Log::removeSink(removerSink);
+    Log::removeSink(echo);
+    Log::removeSink(tail);
+    Log::removeSink(late);
+    // A line logged from inside a write is delivered whole, before the outer line reaches later sinks.
+    EXPECT_EQ(remover, (std::vector<std::string>{"first", "echo of first", "second"}));
+    EXPECT_EQ(selfRemover, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(messagesOf(tail), (std::vector<std::string>{"echo of first", "first", "second"}));
+    EXPECT_EQ(messagesOf(late), (std::vector<std::string>{"echo of first", "second"}));
+}
+
+TEST(LogTest, CaptureCountsExactMessagesAndFindsSubstrings) {
+    CaptureLogSink capture;
+    ScopedLogSink scoped(capture);
+    Log::info("Deer killed");
+    Log::warning("Deer killed");
+    Log::info("Deer killed by wolf");
+
+    EXPECT_EQ(capture.count("Deer killed"), 2);
+    EXPECT_EQ(capture.count(LogLevel::Info, "Deer killed"), 1);
+    EXPECT_EQ(capture.count(LogLevel::Error, "Deer killed"), 0);
+    EXPECT_EQ(capture.count("Deer"), 0);
+    EXPECT_TRUE(capture.contains("by wolf"));
+    EXPECT_FALSE(capture.contains("bear"));
+
+    capture.clear();
+    EXPECT_TRUE(capture.entries().empty());
+    Log::error("after clear");
+    EXPECT_EQ(messagesOf(capture), (std::vector<std::string>{"after clear"}));
+}
+
+}  // namespace
+}  // namespace hunt

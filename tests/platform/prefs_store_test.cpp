@@ -1,0 +1,412 @@
+#include "platform/engine/prefs_store.h"
+
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+
+namespace hunt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where a flush stages the new store; a test puts things in its way there.
+fs::path tempPathOf(const fs::path& file) {
+    fs::path temp = file;
+    temp += ".tmp";
+    return temp;
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Names and bytes of everything under `path` (or the bytes of the file itself), to show it was left alone.
+std::string contentsOf(const fs::path& path) {
+    if (!fs::is_directory(path)) {
+        return readBytes(path);
+    }
+    std::string out;
+    for (const std::string& name : namesIn(path)) {
+        out += name + "{" + contentsOf(path / name) + "}";
+    }
+    return out;
+}
+
+class PrefsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::temp_directory_path() / ("hunt-prefs-" + std::to_string(::getpid()) + "-" + test);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        // The data folder does not exist yet: the first flush has to create it.
+        folder_ = root_ / "data";
+        file_ = folder_ / "prefs.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    int logged(LogLevel level) const {
+        int n = 0;
+        for (const LogEntry& e : log_.entries()) {
+            n += e.level == level ? 1 : 0;
+        }
+        return n;
+    }
+
+    fs::path root_;
+    fs::path folder_;
+    fs::path file_;
+    CaptureLogSink log_;
+    ScopedLogSink scopedLog_{log_};
+};
+
+TEST_F(PrefsStoreTest, ValuesSurviveANewStoreOnTheSameFile) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"TotalCash", 500}, {"Zero", 0}, {"Negative", -1}, {"Min", INT_MIN}, {"Max", INT_MAX}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"Name", "Rex"},
+        {"Empty", ""},
+        {"Tagged", "<color=yellow>Gold</color>"},
+        {"Escapes", "quote \" backslash \\ newline \n tab \t"},
+        {"UTF-8 key \xc3\xa9", "caf\xc3\xa9 \xf0\x9f\xa6\x8c"},
+    };
+    {
+        PrefsStore store(file_);
+        EXPECT_FALSE(store.dirty());
+        for (const auto& [key, value] : ints) {
+            store.setInt(key, value);
+        }
+        for (const auto& [key, value] : strings) {
+            store.setString(key, value);
+        }
+        store.setFloat("musicVolume", 0.5f);
+        EXPECT_TRUE(store.dirty());
+        fs::create_directories(folder_);
+        writeBytes(tempPathOf(file_), "half a store left by a crashed flush");
+
+        ASSERT_TRUE(store.flush());
+        EXPECT_FALSE(store.dirty());
+    }
+    EXPECT_EQ(namesIn(folder_), std::set<std::string>{"prefs.json"});
+
+    const PrefsStore reloaded(file_);
+    EXPECT_FALSE(reloaded.dirty());
+    for (const auto& [key, value] : ints) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(reloaded.getInt(key, 12345), value);
+    }
+    for (const auto& [key, value] : strings) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(reloaded.getString(key, "default"), value);
+    }
+    EXPECT_EQ(reloaded.getFloat("musicVolume"), 0.5f);
+    EXPECT_TRUE(log_.entries().empty());
+}
+
+TEST_F(PrefsStoreTest, ReadsAFileWrittenInTheDocumentedFormat) {
+    // Stores written by earlier builds must keep loading.
+    fs::create_directories(folder_);
+    writeBytes(file_, R"({"version": 1, "values": {"TotalCash": {"int": 500}, "musicVolume": {"float": 0.5},
+                          "Name": {"string": "Rex"}, "Sensitivity": {"float": 2}}})");
+    const PrefsStore store(file_);
+    EXPECT_EQ(store.getInt("TotalCash"), 500);
+    EXPECT_EQ(store.getFloat("musicVolume"), 0.5f);
+    EXPECT_EQ(store.getString("Name"), "Rex");
+    EXPECT_EQ(store.getFloat("Sensitivity"), 2.f);
+    EXPECT_TRUE(log_.entries().empty());
+}
+
+TEST_F(PrefsStoreTest, FloatsComeBackWithTheSameBits) {
+    const std::vector<std::pair<std::string, float>> cases = {
+        {"tenth", 0.1f},
+        {"third", 1.f / 3.f},
+        {"pi", 3.14159274f},
+        {"just above one", std::nextafter(1.f, 2.f)},
+        {"negative zero", -0.f},
+        {"smallest normal", FLT_MIN},
+        {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
+        {"largest", FLT_MAX},
+        {"most negative", -FLT_MAX},
+        {"2^24 + 2", 16777218.f},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"negative infinity", -std::numeric_limits<float>::infinity()},
+    };
+    {
+        PrefsStore store(file_);
+        for (const auto& [key, value] : cases) {
+            store.setFloat(key, value);
+        }
+        store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        ASSERT_TRUE(store.flush());
+    }
+    const PrefsStore reloaded(file_);
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reloaded.getFloat(key, 42.f)),
+                  std::bit_cast<std::uint32_t>(value));
+    }
+    EXPECT_TRUE(std::isnan(reloaded.getFloat("nan")));
+}
+
+TEST_F(PrefsStoreTest, AKeyReadsOnlyAsTheTypeItWasLastWrittenWith) {
+    struct Case {
+        const char* name;
+        std::function<void(PrefsStore&)> write;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    // Defaults used for reads of the wrong type: -7, -7.5 and "none".
+    const std::vector<Case> cases = {
+        {"int", [](PrefsStore& s) { s.setInt("k", 3); }, 3, -7.5f, "none"},
+        {"float", [](PrefsStore& s) { s.setFloat("k", 3.f); }, -7, 3.f, "none"},
+        {"string", [](PrefsStore& s) { s.setString("k", "3"); }, -7, -7.5f, "3"},
+        {"int then float",
+         [](PrefsStore& s) {
+             s.setInt("k", 3);
+             s.setFloat("k", 4.5f);
+         },
+         -7, 4.5f, "none"},
+        {"float then string",
+         [](PrefsStore& s) {
+             s.setFloat("k", 4.5f);
+             s.setString("k", "x");
+         },
+         -7, -7.5f, "x"},
+        {"string then int",
+         [](PrefsStore& s) {
+             s.setString("k", "x");
+             s.setInt("k", 9);
+         },
+         9, -7.5f, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        PrefsStore store(file_);
+        c.write(store);
+        ASSERT_TRUE(store.flush());
+        const PrefsStore reloaded(file_);
+        for (const PrefsStore* s : std::initializer_list<const PrefsStore*>{&store, &reloaded}) {
+            SCOPED_TRACE(s == &store ? "in memory" : "reloaded");
+            EXPECT_EQ(s->getInt("k", -7), c.asInt);
+            EXPECT_EQ(s->getFloat("k", -7.5f), c.asFloat);
+            EXPECT_EQ(s->getString("k", "none"), c.asString);
+        }
+    }
+}
+
+TEST_F(PrefsStoreTest, HasKeyAndDeleteKey) {
+    PrefsStore store(file_);
+    EXPECT_FALSE(store.hasKey("Level2Unlocked"));
+    EXPECT_EQ(store.getInt("Level2Unlocked", 4), 4);
+
+    store.setInt("Level2Unlocked", 1);
+    store.setString("Name", "Rex");
+    EXPECT_TRUE(store.hasKey("Level2Unlocked"));
+    ASSERT_TRUE(store.flush());
+
+    store.deleteKey("Missing");
+    EXPECT_FALSE(store.dirty());
+    store.deleteKey("Level2Unlocked");
+    EXPECT_TRUE(store.dirty());
+    EXPECT_FALSE(store.hasKey("Level2Unlocked"));
+    EXPECT_EQ(store.getInt("Level2Unlocked", 4), 4);
+    ASSERT_TRUE(store.flush());
+
+    const PrefsStore reloaded(file_);
+    EXPECT_FALSE(reloaded.hasKey("Level2Unlocked"));
+    EXPECT_TRUE(reloaded.hasKey("Name"));
+}
+
+TEST_F(PrefsStoreTest, TextThatIsNotUtf8IsRefused) {
+    PrefsStore store(file_);
+    store.setString("Name", "bad \xff byte");
+    store.setInt("bad key \xc0\xaf", 1);  // an overlong '/'
+    EXPECT_FALSE(store.hasKey("Name"));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(logged(LogLevel::Error), 2);
+    EXPECT_TRUE(store.flush());
+}
+
+// Running as root, permissions stop nothing, so each failure is provoked with something in the way: a
+// folder holding a file of the user's, or a plain file where a folder should be.
+TEST_F(PrefsStoreTest, AFailedFlushReportsOnceAndLeavesTheOldFileAndNoTempFile) {
+    const auto makeFolderWithData = [](const fs::path& path) {
+        fs::create_directories(path);
+        writeBytes(path / "keep", "user data");
+    };
+    struct Case {
+        const char* name;
+        fs::path file;
+        bool hasOldFile;
+        fs::path obstacle;
+        std::function<void(const fs::path&)> placeObstacle;
+    };
+    const std::vector<Case> cases = {
+        {"temp name taken by a folder", folder_ / "taken.json", true, tempPathOf(folder_ / "taken.json"),
+         makeFolderWithData},
+        {"store path is a folder", folder_ / "folder.json", false, folder_ / "folder.json",
+         makeFolderWithData},
+        {"data folder path is a file", root_ / "blocker" / "prefs.json", false, root_ / "blocker",
+         [](const fs::path& path) { writeBytes(path, "not a folder"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(folder_);
+        std::string oldBytes;
+        if (c.hasOldFile) {
+            PrefsStore first(c.file);
+            first.setInt("TotalCash", 100);
+            ASSERT_TRUE(first.flush());
+            oldBytes = readBytes(c.file);
+        }
+        PrefsStore store(c.file);
+        store.setInt("TotalCash", 200);
+        c.placeObstacle(c.obstacle);
+        const std::string obstacleBefore = contentsOf(c.obstacle);
+        log_.clear();
+
+        EXPECT_FALSE(store.flush());
+
+        ASSERT_EQ(log_.entries().size(), 1u);
+        EXPECT_EQ(log_.entries()[0].level, LogLevel::Error);
+        EXPECT_TRUE(log_.contains(c.file.string())) << log_.entries()[0].message;
+        EXPECT_TRUE(store.dirty());
+        EXPECT_EQ(contentsOf(c.obstacle), obstacleBefore);
+        if (c.hasOldFile) {
+            EXPECT_EQ(readBytes(c.file), oldBytes);
+            EXPECT_EQ(PrefsStore(c.file).getInt("TotalCash"), 100);
+        }
+        if (c.obstacle != tempPathOf(c.file)) {
+            EXPECT_FALSE(fs::exists(tempPathOf(c.file)));
+        }
+
+        // Once the way is clear the same store saves what it holds.
+        fs::remove_all(c.obstacle);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(PrefsStore(c.file).getInt("TotalCash"), 200);
+        fs::remove_all(folder_);
+    }
+}
+
+TEST_F(PrefsStoreTest, AnUnreadableFileIsKeptAsideWithOneWarningAndTheStoreStartsEmpty) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"garbage bytes", "\x00\xff\xfe garbage {{{"s},
+        {"empty file", ""},
+        {"cut short", R"({"version": 1, "values": {"TotalCash": {"int": 5)"},
+        {"JSON array", "[1, 2, 3]"},
+        {"no version", R"({"values": {}})"},
+        {"newer version", R"({"version": 2, "values": {"TotalCash": {"int": 5}}})"},
+        {"value without its type", R"({"version": 1, "values": {"TotalCash": 500}})"},
+        {"int holding a string", R"({"version": 1, "values": {"TotalCash": {"int": "500"}}})"},
+        {"int out of range", R"({"version": 1, "values": {"TotalCash": {"int": 4294967296}}})"},
+        {"float out of range", R"({"version": 1, "values": {"musicVolume": {"float": 1e300}}})"},
+        {"two types", R"({"version": 1, "values": {"TotalCash": {"int": 5, "float": 5.0}}})"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        writeBytes(file_, bytes);
+        log_.clear();
+
+        PrefsStore store(file_);
+
+        ASSERT_EQ(log_.entries().size(), 1u);
+        EXPECT_EQ(log_.entries()[0].level, LogLevel::Warning);
+        std::set<std::string> names = namesIn(folder_);
+        ASSERT_EQ(names.size(), 1u);
+        const fs::path aside = folder_ / *names.begin();
+        EXPECT_NE(aside, file_);
+        EXPECT_EQ(readBytes(aside), bytes);
+        EXPECT_TRUE(log_.contains(file_.string()));
+        EXPECT_TRUE(log_.contains(aside.string())) << log_.entries()[0].message;
+        EXPECT_FALSE(store.hasKey("TotalCash"));
+        EXPECT_FALSE(store.dirty());
+
+        // Saving afterwards writes a fresh store and leaves the kept file alone.
+        store.setInt("TotalCash", 7);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(readBytes(aside), bytes);
+        EXPECT_EQ(PrefsStore(file_).getInt("TotalCash"), 7);
+        EXPECT_EQ(log_.entries().size(), 1u);
+    }
+}
+
+TEST_F(PrefsStoreTest, ASecondUnreadableFileDoesNotReplaceTheFirstOneKeptAside) {
+    fs::create_directories(folder_);
+    writeBytes(file_, "first broken store");
+    const PrefsStore first(file_);
+    writeBytes(file_, "second broken store");
+    const PrefsStore second(file_);
+
+    EXPECT_EQ(logged(LogLevel::Warning), 2);
+    EXPECT_EQ(log_.entries().size(), 2u);
+    std::multiset<std::string> kept;
+    for (const std::string& name : namesIn(folder_)) {
+        kept.insert(readBytes(folder_ / name));
+    }
+    EXPECT_EQ(kept, (std::multiset<std::string>{"first broken store", "second broken store"}));
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+// What cannot be moved aside is left where it is, and saving over it is refused for as long as the store
+// lives: the same refusal guards a bad file whose move failed.
+TEST_F(PrefsStoreTest, WhatCannotBeKeptAsideIsNeverSavedOver) {
+    fs::create_directories(file_);
+    writeBytes(file_ / "keep", "user data");
+
+    PrefsStore store(file_);
+    ASSERT_EQ(log_.entries().size(), 1u);
+    EXPECT_EQ(log_.entries()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log_.contains(file_.string()));
+    EXPECT_FALSE(store.hasKey("TotalCash"));
+
+    store.setInt("TotalCash", 7);
+    log_.clear();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(logged(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.contains(file_.string()));
+    EXPECT_EQ(store.getInt("TotalCash"), 7);
+    EXPECT_EQ(namesIn(folder_), std::set<std::string>{"prefs.json"});
+    EXPECT_EQ(readBytes(file_ / "keep"), "user data");
+}
+
+}  // namespace
+}  // namespace hunt
