@@ -154,6 +154,51 @@ void ScriptRunner::addBuiltins() {
             }
             if (const Text* t = o->getComponent<Text>())
                 print("ui", "text " + o->name() + " \"" + t->text + "\"");
+            if (const Slider* s = o->getComponent<Slider>()) {
+                print("ui", "slider " + o->name() + " " + formatNumber(s->value()) + " (" +
+                                formatNumber(s->minValue) + " to " + formatNumber(s->maxValue) + ")" +
+                                (s->interactable ? "" : " (not interactable)"));
+            }
+            if (const EventTrigger* e = o->getComponent<EventTrigger>(); e && !e->triggers.empty())
+                print("ui", "tappable " + o->name());
+        }
+        return std::nullopt;
+    });
+    // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
+    addCommand("slide", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+        const auto space = c.text.find_last_of(" \t");
+        double value = 0;
+        if (space == std::string::npos || !parseNumber(c.text.substr(space + 1), value))
+            return "'slide' needs a slider name and a value, got '" + c.text + "'";
+        const std::string name = trim(c.text.substr(0, space));
+        for (GameObject* o : engine_.allObjects()) {
+            if (!o->activeInHierarchy() || o->name() != name)
+                continue;
+            Slider* slider = o->getComponent<Slider>();
+            if (!slider || !slider->enabled())
+                continue;
+            if (!slider->slide(static_cast<float>(value)))
+                return "slider '" + name + "' is not interactable";
+            return std::nullopt;
+        }
+        return "no active slider named '" + name + "'";
+    });
+    // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
+    addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+        for (GameObject* o : engine_.allObjects()) {
+            if (!o->activeInHierarchy() || o->name() != c.text)
+                continue;
+            if (EventTrigger* e = o->getComponent<EventTrigger>();
+                e && e->raise(EventTriggerType::PointerClick))
+                return std::nullopt;
+        }
+        return "nothing active named '" + c.text + "' reacts to a tap";
+    });
+    // `mixer`: the mixer's volume parameters, in decibels.
+    addCommand("mixer", ScriptArg::None, [this](const ScriptCommand&) -> std::optional<std::string> {
+        for (const char* name : {"music", "SFX"}) {
+            const auto db = engine_.mixer().GetFloat(name);
+            print("mixer", std::string(name) + " " + (db ? formatNumber(*db) + " dB" : "unset"));
         }
         return std::nullopt;
     });

@@ -36,4 +36,12 @@ Button& Builder::button(std::string name, Transform* parent, std::string label) 
     return b;
 }
 
+Slider& Builder::slider(std::string name, Transform* parent, float value, float minValue, float maxValue) {
+    Slider& s = object(std::move(name), parent).addComponent<Slider>();
+    s.minValue = minValue;
+    s.maxValue = maxValue;
+    s.setValueWithoutNotify(value);
+    return s;
+}
+
 }  // namespace hunt::content
