@@ -183,10 +183,10 @@ void Scheduler::resumeDue(std::uint64_t frame) {
         bool ready = false;
         switch (r.kind) {
             case WaitKind::Scaled:
-                ready = time_.time >= r.due;
+                ready = time_.time >= r.due - kDueTolerance;
                 break;
             case WaitKind::Realtime:
-                ready = time_.realtimeSinceStartup >= r.due;
+                ready = time_.realtimeSinceStartup >= r.due - kDueTolerance;
                 break;
             case WaitKind::Frame:
                 ready = true;
@@ -208,7 +208,7 @@ void Scheduler::resumeDue(std::uint64_t frame) {
     const std::size_t invCount = invocations_.size();
     for (std::size_t i = 0; i < invCount && i < invocations_.size(); ++i) {
         if (invocations_[i].cancelled || invocations_[i].scheduledFrame >= frame ||
-            time_.time < invocations_[i].due)
+            time_.time < invocations_[i].due - kDueTolerance)
             continue;
         invocations_[i].cancelled = true;
         auto op = std::move(invocations_[i].op);

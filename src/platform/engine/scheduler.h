@@ -21,6 +21,10 @@ struct Time;
 
 class Scheduler {
   public:
+    // Waits are given in float seconds, so 0.1 s is a hair more than six 1/60 s steps; a due time this close
+    // counts as reached, or every short wait would run a frame long and a chain of them would drift.
+    static constexpr double kDueTolerance = 1e-6;
+
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
