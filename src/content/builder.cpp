@@ -23,6 +23,13 @@ Text& Builder::text(std::string name, Transform* parent, std::string content, in
     return t;
 }
 
+TextMesh& Builder::textMesh(std::string name, Transform* parent, std::string content, int fontSize) {
+    TextMesh& t = object(std::move(name), parent).addComponent<TextMesh>();
+    t.text = std::move(content);
+    t.fontSize = fontSize;
+    return t;
+}
+
 Image& Builder::image(std::string name, Transform* parent, Picture picture) {
     Image& i = object(std::move(name), parent).addComponent<Image>();
     i.sprite = std::move(picture);

@@ -18,6 +18,7 @@ class Builder {
                        float yawDeg = 0.f, bool active = true);
     GameObject& panel(std::string name, Transform* parent, bool active);
     Text& text(std::string name, Transform* parent, std::string content, int fontSize = 14);
+    TextMesh& textMesh(std::string name, Transform* parent, std::string content, int fontSize = 14);
     Image& image(std::string name, Transform* parent, Picture picture = {});
     Button& button(std::string name, Transform* parent, std::string label);
     // A button whose click calls `operation` on `target`.

@@ -86,7 +86,7 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
     LevelStartHandler& briefing = b.object("LevelStart", canvas).addComponent<LevelStartHandler>();
     b.text("BriefingTitle", p, "Mission", 32);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        Text& text = b.text("BriefingText" + std::to_string(i + 1), p, levels[i].briefing);
+        Text& text = b.textMesh("BriefingText" + std::to_string(i + 1), p, levels[i].briefing);
         GameObject& o = text.gameObject();
         o.setActive(false);
         Typing& typing = o.addComponent<Typing>();
@@ -163,8 +163,8 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     b.text("WinTitle", wp, "Level Complete", 32);
     Text& cash = b.text("CashTotal", wp, "0");
     LevelWinController& rewardScreen = win.addComponent<LevelWinController>();
-    rewardScreen.rewardText = Ref<Text>(b.text("RewardText", wp, ""));
-    rewardScreen.totalCashText = Ref<Text>(b.text("TotalCashText", wp, ""));
+    rewardScreen.rewardText = Ref<Text>(b.textMesh("RewardText", wp, ""));
+    rewardScreen.totalCashText = Ref<Text>(b.textMesh("TotalCashText", wp, ""));
     rewardScreen.multiplyRewardButton =
         Ref<GameObject>(b.button("WinDoubleRewardButton", wp, "Double It (Ad)", rewardScreen,
                                  &LevelWinController::MultiplyRewardButton)
