@@ -44,18 +44,18 @@ Player buildPlayer(Builder& b) {
     return {&player, &music, &shot};
 }
 
-void buildLevel(Builder& b, GameManager& gm, const LevelSpec& spec, int index) {
+void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     GameObject& root =
-        b.object("Level" + std::to_string(index + 1) + " " + spec.name, nullptr, Vec3{0.f}, 0.f, false);
+        b.object("Level" + std::to_string(index + 1) + " " + data.name, nullptr, Vec3{0.f}, 0.f, false);
     Transform* r = &root.transform();
     gm.levels.emplace_back(root);
-    gm.Startpos.emplace_back(b.object("StartPoint", r, spec.start, spec.startYawDeg));
-    gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, spec.start + Vec3{0.f, 8.f, -6.f}));
-    gm.animalpic.push_back(Picture{spec.animal});
+    gm.Startpos.emplace_back(b.object("StartPoint", r, data.start, data.startYawDeg));
+    gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
+    gm.animalpic.push_back(Picture{data.animal});
 
-    const bool cutscene = spec.cutsceneSeconds > 0.f;
+    const bool cutscene = data.cutsceneSeconds > 0.f;
     EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();
-    for (const PreySpot& spot : spec.prey) {
+    for (const PreySpot& spot : data.prey) {
         GameObject& prey = b.object(spot.name, r, spot.position, 180.f, !cutscene);
         CreatureHealth& health = prey.addComponent<CreatureHealth>();
         health.hitPoints = spot.hitPoints;
@@ -66,11 +66,11 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& spec, int index) {
                 b.object("Cutscene " + spot.name, r, spot.position + Vec3{0.f, 0.f, 4.f}));
         }
     }
-    counter.LevelEnemies = static_cast<int>(spec.prey.size());
+    counter.LevelEnemies = static_cast<int>(data.prey.size());
     if (cutscene) {
         auto& director = root.addComponent<CutsceneDirector>();
         director.gameManager = Ref<GameManager>(gm);
-        director.cutsceneSeconds = spec.cutsceneSeconds;
+        director.cutsceneSeconds = data.cutsceneSeconds;
     }
 
     GameObject& zone = b.object("FailZone", r, Vec3{0.f, 0.f, 60.f});

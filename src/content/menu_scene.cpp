@@ -1,6 +1,9 @@
 // The main menu scene: the menu panel with the cash texts, the level select of both modes (every level after
 // the first of a mode carries a lock that its predecessor's win removes), the settings panel (graphics and
 // volume), the exit confirmation, the rewarded-video button and the outside-page links.
+//
+// The look-sensitivity slider is not here but in the level scenes' pause settings: it drives the player's
+// look controller, and the menu scene has no player (the slider would only warn here).
 
 #include <string>
 
