@@ -94,6 +94,14 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
         }
         if (arg == ScriptArg::Name && cmd.text.empty())
             return ScriptError{number, "'" + cmd.name + "' needs a name"};
+        if (arg == ScriptArg::NameAndNumber) {
+            const auto split = cmd.text.find_last_of(" \t");
+            if (split == std::string::npos || !parseNumber(cmd.text.substr(split + 1), cmd.number)) {
+                return ScriptError{number,
+                                   "'" + cmd.name + "' needs a name and a number, got '" + cmd.text + "'"};
+            }
+            cmd.text = trim(cmd.text.substr(0, split));
+        }
         if (arg == ScriptArg::Seconds || arg == ScriptArg::Count || arg == ScriptArg::Number) {
             if (!parseNumber(cmd.text, cmd.number)) {
                 return ScriptError{number, "'" + cmd.name + "' needs a number, got '" + cmd.text + "'"};
@@ -165,24 +173,22 @@ void ScriptRunner::addBuiltins() {
         return std::nullopt;
     });
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
-    addCommand("slide", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        const auto space = c.text.find_last_of(" \t");
-        double value = 0;
-        if (space == std::string::npos || !parseNumber(c.text.substr(space + 1), value))
-            return "'slide' needs a slider name and a value, got '" + c.text + "'";
-        const std::string name = trim(c.text.substr(0, space));
-        for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy() || o->name() != name)
-                continue;
-            Slider* slider = o->getComponent<Slider>();
-            if (!slider || !slider->enabled())
-                continue;
-            if (!slider->slide(static_cast<float>(value)))
-                return "slider '" + name + "' is not interactable";
-            return std::nullopt;
-        }
-        return "no active slider named '" + name + "'";
-    });
+    addCommand("slide", ScriptArg::NameAndNumber,
+               [this](const ScriptCommand& c) -> std::optional<std::string> {
+                   const std::string& name = c.text;
+                   const double value = c.number;
+                   for (GameObject* o : engine_.allObjects()) {
+                       if (!o->activeInHierarchy() || o->name() != name)
+                           continue;
+                       Slider* slider = o->getComponent<Slider>();
+                       if (!slider || !slider->enabled())
+                           continue;
+                       if (!slider->slide(static_cast<float>(value)))
+                           return "slider '" + name + "' is not interactable";
+                       return std::nullopt;
+                   }
+                   return "no active slider named '" + name + "'";
+               });
     // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
     addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         for (GameObject* o : engine_.allObjects()) {

@@ -74,7 +74,7 @@ TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
     }
 }
 
-TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRun) {
+TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
     TempDir dir;
     const auto script = dir.path() / "s.hunt";
     {
@@ -85,8 +85,13 @@ TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRun) {
             f);
         std::fclose(f);
     }
+    const HuntRun bad = hunt(dataDir(dir) + " run '" + script.string() + "'");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "");  // refused at parse time: nothing ran
+    std::filesystem::resize_file(
+        script, std::filesystem::file_size(script) - std::string("slide MusicSlider loud\n").size());
     const HuntRun r = hunt(dataDir(dir) + " run '" + script.string() + "'");
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("mixer music -20 dB"), std::string::npos);
     EXPECT_NE(r.out.find("ui slider MusicSlider 0.1 (0 to 1)"), std::string::npos);
 }
