@@ -1,7 +1,7 @@
 #include "support/world.h"
 
-#include <unistd.h>
 #include <atomic>
+#include <unistd.h>
 
 namespace hunt::test {
 
@@ -20,9 +20,7 @@ TempDir::~TempDir() {
 
 World::World(EngineConfig config) : config_(std::move(config)), engine_(std::make_unique<Engine>(config_)) {}
 
-World::~World() {
-    engine_.reset();
-}
+World::~World() { engine_.reset(); }
 
 void World::loadScene(int buildIndex, std::function<void(Engine&)> build) {
     engine_->scenes().registerScene(buildIndex, "Scene " + std::to_string(buildIndex), std::move(build));
