@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "app/script_runner.h"
 #include "content/scenes.h"
+#include "menus/outside_pages.h"
 #include "platform/engine.h"
 
 namespace hunt::app {
@@ -24,12 +25,14 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "hunt-data";
 }
 
-std::unique_ptr<Engine> startEngine(const std::string& dataDir, std::uint32_t seed, bool realtime) {
+std::unique_ptr<Engine> startEngine(const std::string& dataDir, std::uint32_t seed, bool realtime,
+                                    bool openUrls) {
     EngineConfig config;
     config.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
     config.seed = seed;
     config.realtime = realtime;
     auto engine = std::make_unique<Engine>(config);
+    engine->application().launchUrls = openUrls;
     content::registerScenes(*engine);
     engine->scenes().loadScene(0);
     return engine;
@@ -46,6 +49,18 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--data-dir", dataDir, "Where the store file lives (default: the user's data directory)");
     app.add_option("--seed", seed, "Seed of the random generator");
     app.add_flag("--realtime", realtime, "Run at wall-clock speed instead of the fixed simulated step");
+    bool openUrls = false;
+    OutsidePages& pages = outsidePages();
+    app.add_flag("--open-urls", openUrls,
+                 "Open the outside pages in the system's browser (by default they are only logged)");
+    app.add_option("--privacy-url", pages.menuPrivacyPolicy, "Address of the privacy policy")
+        ->capture_default_str()
+        ->each([&pages](const std::string& url) { pages.splashPrivacyPolicy = url; });
+    app.add_option("--store-url", pages.storeAppDetails,
+                   "The store's app-details address; the game's identifier is added as its id parameter")
+        ->capture_default_str();
+    app.add_option("--developer-url", pages.developerPage, "Address of the developer's store page")
+        ->capture_default_str();
     app.fallthrough();
 
     CLI::App* demo = app.add_subcommand("demo", "Play from the launch scene with an autopilot (the default)");
@@ -66,7 +81,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
             err << "hunt: cannot open script '" << scriptPath << "'\n";
             return 1;
         }
-        auto engine = startEngine(dataDir, seed, realtime);
+        auto engine = startEngine(dataDir, seed, realtime, openUrls);
         ScriptRunner runner(*engine, out);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
@@ -81,7 +96,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
-    auto engine = startEngine(dataDir, seed, realtime);
+    auto engine = startEngine(dataDir, seed, realtime, openUrls);
     ConsoleLogSink console(err);
     // The demo's own timeline is the story; the engine's log goes to the error stream only when asked.
     const bool verbose = std::getenv("HUNT_LOG") != nullptr;

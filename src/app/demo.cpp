@@ -4,7 +4,9 @@
 #include <string>
 
 #include "level/game_manager.h"
+#include "level/level_win_controller.h"
 #include "level/progress.h"
+#include "level/typing.h"
 #include "level/ui_button_handler.h"
 #include "platform/engine.h"
 #include "platform/kit.h"
@@ -17,7 +19,11 @@ namespace {
 constexpr float kMinShotInterval = 0.8f;
 constexpr float kMaxShotInterval = 1.6f;
 constexpr float kShotDamage = 40.f;
-constexpr double kWinPanelSeconds = 3.0;  // how long the autopilot looks at the win panel
+// How long the autopilot takes over each screen, in simulated real seconds.
+constexpr double kReadSeconds = 1.0;
+constexpr double kWinPanelSeconds = 3.0;
+constexpr double kPauseSeconds = 1.0;
+constexpr float kDemoMusicVolume = 0.5f;
 
 class Timeline {
   public:
@@ -33,6 +39,25 @@ class Timeline {
     std::ostream& out_;
 };
 
+GameObject* findActive(Engine& engine, const std::string& name) {
+    for (GameObject* o : engine.allObjects()) {
+        if (o->activeInHierarchy() && o->name() == name) return o;
+    }
+    return nullptr;
+}
+
+std::string textOf(Engine& engine, const std::string& name) {
+    GameObject* o = findActive(engine, name);
+    const Text* t = o ? o->getComponent<Text>() : nullptr;
+    return t ? t->text : "?";
+}
+
+std::string decibels(float db) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f dB", static_cast<double>(db));
+    return buf;
+}
+
 std::string levelName(const GameManager& gm) {
     const int index = UIButtonHandler::levelIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= gm.levels.size()) return "?";
@@ -47,84 +72,301 @@ CreatureHealth* nextTarget(Engine& engine) {
     return nullptr;
 }
 
+std::string counterText(const GameManager& gm) {
+    const Text* t = gm.fleshEnemyCountText.get();
+    return t ? t->text : "?";
+}
+
 bool isActive(const Ref<GameObject>& o) {
     return o && o->activeInHierarchy();
 }
 
+// The typed briefing on screen, once its typewriter has finished.
+const Typing* finishedBriefing(Engine& engine) {
+    for (const Typing* t : engine.findObjectsOfType<Typing>()) {
+        const Text* text = t->_text.empty() ? nullptr : t->_text.front().get();
+        if (text && text->text == t->writer) return t;
+    }
+    return nullptr;
+}
+
+enum class Phase {
+    Splash,        // waiting to read the privacy panel, or for the splash to load the menu
+    Menu,          // reading the main menu
+    MenuSettings,  // in the settings panel
+    MenuLeaving,   // a button was pressed; waiting for the next scene
+    Exiting,       // the exit confirmation is up
+    Briefing,      // waiting for the typed briefing and its OK button
+    Hunting,
+    Paused,
+    Won,
+    Leaving,  // a level button was pressed; waiting for the scene change
+};
+
+class Autopilot {
+  public:
+    Autopilot(Engine& engine, std::ostream& out) : engine_(engine), timeline_(engine, out) {}
+
+    int run(const DemoOptions& options) {
+        timeline_.say("demo: cash " + std::to_string(progress::totalCash(engine_.prefs())) + " at start");
+        int seenLoads = engine_.scenes().loadCount();
+        while (!engine_.quitRequested() && engine_.time().realtimeSinceStartup < options.maxSeconds) {
+            engine_.step();
+            now_ = engine_.time().realtimeSinceStartup;
+            if (engine_.scenes().loadCount() != seenLoads) {
+                seenLoads = engine_.scenes().loadCount();
+                sceneLoaded();
+                continue;
+            }
+            tick();
+        }
+        engine_.quit();
+        timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
+                      unlockedSummary());
+        return 0;
+    }
+
+  private:
+    void go(Phase phase, double after = 0.0) {
+        phase_ = phase;
+        phaseAt_ = now_ + after;
+    }
+    bool due() const { return now_ >= phaseAt_; }
+
+    bool press(const std::string& name) {
+        GameObject* o = findActive(engine_, name);
+        Button* b = o ? o->getComponent<Button>() : nullptr;
+        timeline_.say("press " + name);
+        if (!b || !b->click()) {
+            timeline_.say("  (no such button to press: the autopilot stops)");
+            engine_.quit();
+            return false;
+        }
+        return true;
+    }
+
+    std::string unlockedSummary() {
+        std::string out;
+        for (int mode = 1; mode <= 2; ++mode) {
+            const int build = mode == 1 ? scene::kMode1Levels : scene::kMode2Levels;
+            out += (mode == 1 ? "" : "; ");
+            out += "mode " + std::to_string(mode) + " won:";
+            bool any = false;
+            for (int i = 0; i < 10; ++i) {
+                if (engine_.prefs().getInt(progress::levelFlagKey(build, i), 0) == 1) {
+                    out += " " + std::to_string(i + 1);
+                    any = true;
+                }
+            }
+            if (!any) out += " none";
+        }
+        return out;
+    }
+
+    std::string levelButtons(const std::vector<Ref<GameObject>>& locked, int mode) {
+        std::string out = "mode " + std::to_string(mode) + " levels: 1 open";
+        for (std::size_t i = 0; i < locked.size(); ++i) {
+            const Button* b = locked[i] ? locked[i]->getComponent<Button>() : nullptr;
+            out += ", " + std::to_string(i + 2) + (b && b->interactable ? " open" : " locked");
+        }
+        return out;
+    }
+
+    void sceneLoaded() {
+        const int index = engine_.scenes().activeSceneBuildIndex();
+        timeline_.say("scene " + std::to_string(index) + " \"" + engine_.scenes().activeSceneName() +
+                      "\" loaded");
+        announced_ = false;
+        if (index == scene::kLaunch)
+            go(Phase::Splash);
+        else if (index == scene::kMainMenu)
+            go(Phase::Menu, kReadSeconds);
+        else
+            go(Phase::Briefing);
+    }
+
+    void tick() {
+        switch (phase_) {
+            case Phase::Splash: return splash();
+            case Phase::Menu:
+            case Phase::MenuSettings:
+            case Phase::Exiting: return menu();
+            case Phase::MenuLeaving:
+            case Phase::Leaving: return;
+            case Phase::Briefing:
+            case Phase::Hunting:
+            case Phase::Paused:
+            case Phase::Won: return level();
+        }
+    }
+
+    void splash() {
+        if (!announced_) {
+            announced_ = true;
+            if (findActive(engine_, "PrivacyPanel")) {
+                timeline_.say("splash: privacy panel up (first run)");
+                phaseAt_ = now_ + kReadSeconds;
+                waitingForPrivacy_ = true;
+            } else {
+                timeline_.say("splash: privacy accepted before, loading the menu");
+                waitingForPrivacy_ = false;
+            }
+        }
+        if (waitingForPrivacy_ && due()) {
+            waitingForPrivacy_ = false;
+            press("PrivacyAcceptButton");
+        }
+    }
+
+    void menu() {
+        if (!announced_) {
+            announced_ = true;
+            const UIButtonHandler* nav = engine_.findObjectOfType<UIButtonHandler>();
+            timeline_.say("main menu: cash " + textOf(engine_, "MenuCashText") +
+                          (nav ? "; " + levelButtons(nav->mode1levelbuttons, 1) + "; " +
+                                     levelButtons(nav->mode2levelbuttons, 2)
+                               : ""));
+        }
+        if (!due()) return;
+        if (phase_ == Phase::Exiting) {
+            press("ExitYesButton");
+            return;
+        }
+        if (phase_ == Phase::Menu && !settingsDone_) {
+            settingsDone_ = true;
+            if (press("SettingsButton")) go(Phase::MenuSettings, kReadSeconds);
+            return;
+        }
+        if (phase_ == Phase::MenuSettings) {
+            if (Slider* music = sliderNamed("MusicSlider")) {
+                music->slide(kDemoMusicVolume);
+                const auto db = engine_.mixer().GetFloat("music");
+                timeline_.say("slide MusicSlider to 0.5: mixer \"music\" at " + (db ? decibels(*db) : "?"));
+            }
+            if (press("SettingsOkButton")) go(Phase::Menu, kReadSeconds);
+            return;
+        }
+        if (modesDone_ < 2) {
+            const int mode = modesDone_ + 1;
+            mode_ = mode;
+            if (press("Mode" + std::to_string(mode) + "Level1Button")) go(Phase::MenuLeaving);
+            return;
+        }
+        if (press("ExitButton")) go(Phase::Exiting, kReadSeconds);
+    }
+
+    Slider* sliderNamed(const std::string& name) {
+        GameObject* o = findActive(engine_, name);
+        return o ? o->getComponent<Slider>() : nullptr;
+    }
+
+    void level() {
+        GameManager* gm = GameManager::instance.get();
+        if (!gm) return;
+        if (!announced_) {
+            announced_ = true;
+            timeline_.say("level " + std::to_string(mode_) + "." +
+                          std::to_string(UIButtonHandler::levelIndex + 1) + " \"" + levelName(*gm) +
+                          "\": hunt " + std::to_string(gm->totalFleshEnemies) + " prey, counter " +
+                          counterText(*gm));
+        }
+        if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
+            timeline_.say("level failed");
+            if (press("FailedRestartButton")) go(Phase::Leaving);
+            return;
+        }
+        switch (phase_) {
+            case Phase::Briefing:
+                if (findActive(engine_, "BriefingOkButton")) {
+                    if (const Typing* t = finishedBriefing(engine_)) {
+                        timeline_.say("briefing: \"" + t->writer + "\"");
+                        if (press("BriefingOkButton")) {
+                            go(Phase::Hunting);
+                            nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
+                        }
+                    }
+                }
+                return;
+            case Phase::Hunting: return hunt(*gm);
+            case Phase::Paused:
+                if (due() && press("PauseResumeButton")) go(Phase::Hunting);
+                return;
+            case Phase::Won: return won(*gm);
+            default: return;
+        }
+    }
+
+    void hunt(GameManager& gm) {
+        if (isActive(gm.winPanel)) {
+            const Text* cash = gm.cashtotal.get();
+            timeline_.say("level won: win panel up, cash " + (cash ? cash->text : "?") + " (+" +
+                          std::to_string(progress::kWinReward) + ")");
+            go(Phase::Won, kReadSeconds);
+            doubled_ = false;
+            return;
+        }
+        if (GameManager::IsCompleted || now_ < nextShotAt_) return;
+        CreatureHealth* target = nextTarget(engine_);
+        if (!target) return;
+        const std::string name = target->gameObject().name();
+        if (target->ApplyDamage(kShotDamage)) {
+            timeline_.say("killed " + name + ", counter " + counterText(gm));
+            if (!pausedOnce_) {
+                pausedOnce_ = true;
+                if (press("PauseButton")) {
+                    timeline_.say("  time scale " +
+                                  std::to_string(static_cast<int>(engine_.time().timeScale)));
+                    go(Phase::Paused, kPauseSeconds);
+                }
+            }
+        }
+        nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
+    }
+
+    void won(GameManager& gm) {
+        if (!due()) return;
+        if (!doubled_) {
+            // The reward screen is up since the frame after the panel; with no ads facade the doubling is
+            // never granted, so the offer and the cash stay as they are.
+            doubled_ = true;
+            const auto* screen = gm.winPanel->getComponent<LevelWinController>();
+            const Text* reward = screen ? screen->rewardText.get() : nullptr;
+            timeline_.say("reward screen: \"" + (reward ? reward->text : std::string("?")) + "\"");
+            press("WinDoubleRewardButton");
+            timeline_.say("  no rewarded ad here: " + textOf(engine_, "RewardText"));
+            phaseAt_ = now_ + kWinPanelSeconds;
+            return;
+        }
+        const bool last = UIButtonHandler::levelIndex + 1 >= static_cast<int>(gm.levels.size());
+        if (press("WinNextLevelButton")) {
+            if (last) {
+                timeline_.say("every level of mode " + std::to_string(mode_) + " won: back to the menu");
+                ++modesDone_;
+            }
+            go(Phase::Leaving);
+        }
+    }
+
+    Engine& engine_;
+    Timeline timeline_;
+    Phase phase_ = Phase::Splash;
+    double now_ = 0.0;
+    double phaseAt_ = 0.0;
+    double nextShotAt_ = 0.0;
+    bool announced_ = false;
+    bool waitingForPrivacy_ = false;
+    bool settingsDone_ = false;
+    bool pausedOnce_ = false;
+    bool doubled_ = false;
+    int modesDone_ = 0;
+    int mode_ = 1;
+};
+
 }  // namespace
 
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
-    Timeline timeline(engine, out);
-    timeline.say("demo: cash " + std::to_string(progress::totalCash(engine.prefs())) + " at start");
-
-    int seenLoads = engine.scenes().loadCount();
-    bool announcedLevel = false;
-    bool reportedWin = false;
-    bool reportedFail = false;
-    double nextShotAt = 0.0;
-    double winSeenAt = -1.0;
-
-    while (!engine.quitRequested() && engine.time().realtimeSinceStartup < options.maxSeconds) {
-        engine.step();
-        const double now = engine.time().realtimeSinceStartup;
-
-        if (engine.scenes().loadCount() != seenLoads) {
-            seenLoads = engine.scenes().loadCount();
-            timeline.say("scene " + std::to_string(engine.scenes().activeSceneBuildIndex()) + " \"" +
-                         engine.scenes().activeSceneName() + "\" loaded");
-            announcedLevel = reportedWin = reportedFail = false;
-            winSeenAt = -1.0;
-            nextShotAt = now + engine.random().Range(kMinShotInterval, kMaxShotInterval);
-        }
-
-        GameManager* gm = GameManager::instance.get();
-        if (!gm) continue;
-        if (!announcedLevel) {
-            announcedLevel = true;
-            const Text* counter = gm->fleshEnemyCountText.get();
-            timeline.say("level " + std::to_string(UIButtonHandler::levelIndex + 1) + " \"" + levelName(*gm) +
-                         "\": hunt " + std::to_string(gm->totalFleshEnemies) + " prey, counter " +
-                         (counter ? counter->text : "?"));
-        }
-
-        if (!reportedFail && isActive(gm->levelFailedPanel)) {
-            reportedFail = true;
-            timeline.say("level failed");
-            break;
-        }
-        if (!reportedWin && isActive(gm->winPanel)) {
-            reportedWin = true;
-            winSeenAt = now;
-            const Text* cash = gm->cashtotal.get();
-            timeline.say("level won: win panel shown, cash " + (cash ? cash->text : "?") + " (+" +
-                         std::to_string(progress::kWinReward) + ")");
-        }
-        if (reportedWin) {
-            if (now - winSeenAt < kWinPanelSeconds) continue;
-            // What the next-level button will do: the next index of the mode, or the end of the road.
-            if (UIButtonHandler::levelIndex + 1 >= static_cast<int>(gm->levels.size())) {
-                timeline.say("every level of mode 1 won");
-                break;
-            }
-            ++UIButtonHandler::levelIndex;
-            engine.scenes().loadScene(engine.scenes().activeSceneBuildIndex());
-            reportedWin = false;
-            continue;
-        }
-        if (GameManager::IsCompleted || now < nextShotAt) continue;
-
-        if (CreatureHealth* target = nextTarget(engine)) {
-            const std::string name = target->gameObject().name();
-            if (target->ApplyDamage(kShotDamage)) {
-                const Text* counter = gm->fleshEnemyCountText.get();
-                timeline.say("killed " + name + ", counter " + (counter ? counter->text : "?"));
-            }
-            nextShotAt = now + engine.random().Range(kMinShotInterval, kMaxShotInterval);
-        }
-    }
-    engine.quit();
-    timeline.say("demo over: cash " + std::to_string(progress::totalCash(engine.prefs())));
-    return 0;
+    Autopilot autopilot(engine, out);
+    return autopilot.run(options);
 }
 
 }  // namespace hunt::app

@@ -1,9 +1,14 @@
 #pragma once
-// `hunt demo`: plays from the launch scene with an autopilot player and prints a readable timeline.
+// `hunt demo`: plays the whole road from the launch scene with an autopilot player and prints a readable
+// timeline.
 //
-// The autopilot stands in for a player: it shoots the live prey of the current level one after another,
-// waits on the win panel and goes on to the next level, as the next-level button will. The timeline is
-// stamped with simulated real time, so two runs with the same seed print the same bytes.
+// The autopilot presses the game's real buttons by name, as a player would: it accepts the privacy policy on
+// a first run, turns the music down in the menu's settings, picks the first level of mode 1, reads the
+// briefing and presses OK, shoots the live prey one after another (pausing once), looks at the win panel and
+// its reward screen, presses next level, and after mode 1's last level is back in the menu with the won
+// levels unlocked; then it plays mode 2 the same way and leaves through the exit confirmation. The timeline
+// is stamped with simulated real time, so two runs with the same seed and a fresh data directory print the
+// same bytes.
 
 #include <ostream>
 
@@ -14,7 +19,7 @@ class Engine;
 namespace hunt::app {
 
 struct DemoOptions {
-    double maxSeconds = 600.0;  // a safety stop for the autopilot, in simulated seconds
+    double maxSeconds = 900.0;  // a safety stop for the autopilot, in simulated seconds
 };
 
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});

@@ -90,6 +90,14 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
         }
         if (arg == ScriptArg::Name && cmd.text.empty())
             return ScriptError{number, "'" + cmd.name + "' needs a name"};
+        if (arg == ScriptArg::NameAndNumber) {
+            const auto split = cmd.text.find_last_of(" \t");
+            if (split == std::string::npos || !parseNumber(cmd.text.substr(split + 1), cmd.number)) {
+                return ScriptError{number,
+                                   "'" + cmd.name + "' needs a name and a number, got '" + cmd.text + "'"};
+            }
+            cmd.text = trim(cmd.text.substr(0, split));
+        }
         if (arg == ScriptArg::Seconds || arg == ScriptArg::Count || arg == ScriptArg::Number) {
             if (!parseNumber(cmd.text, cmd.number)) {
                 return ScriptError{number, "'" + cmd.name + "' needs a number, got '" + cmd.text + "'"};
@@ -143,6 +151,46 @@ void ScriptRunner::addBuiltins() {
             }
             if (const Text* t = o->getComponent<Text>())
                 print("ui", "text " + o->name() + " \"" + t->text + "\"");
+            if (const Slider* s = o->getComponent<Slider>()) {
+                print("ui", "slider " + o->name() + " " + formatNumber(s->value()) + " (" +
+                                formatNumber(s->minValue) + " to " + formatNumber(s->maxValue) + ")" +
+                                (s->interactable ? "" : " (not interactable)"));
+            }
+            if (const EventTrigger* e = o->getComponent<EventTrigger>(); e && !e->triggers.empty())
+                print("ui", "tappable " + o->name());
+        }
+        return std::nullopt;
+    });
+    // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
+    addCommand("slide", ScriptArg::NameAndNumber,
+               [this](const ScriptCommand& c) -> std::optional<std::string> {
+                   const std::string& name = c.text;
+                   const double value = c.number;
+                   for (GameObject* o : engine_.allObjects()) {
+                       if (!o->activeInHierarchy() || o->name() != name) continue;
+                       Slider* slider = o->getComponent<Slider>();
+                       if (!slider || !slider->enabled()) continue;
+                       if (!slider->slide(static_cast<float>(value)))
+                           return "slider '" + name + "' is not interactable";
+                       return std::nullopt;
+                   }
+                   return "no active slider named '" + name + "'";
+               });
+    // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
+    addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+        for (GameObject* o : engine_.allObjects()) {
+            if (!o->activeInHierarchy() || o->name() != c.text) continue;
+            if (EventTrigger* e = o->getComponent<EventTrigger>();
+                e && e->raise(EventTriggerType::PointerClick))
+                return std::nullopt;
+        }
+        return "nothing active named '" + c.text + "' reacts to a tap";
+    });
+    // `mixer`: the mixer's volume parameters, in decibels.
+    addCommand("mixer", ScriptArg::None, [this](const ScriptCommand&) -> std::optional<std::string> {
+        for (const char* name : {"music", "SFX"}) {
+            const auto db = engine_.mixer().GetFloat(name);
+            print("mixer", std::string(name) + " " + (db ? formatNumber(*db) + " dB" : "unset"));
         }
         return std::nullopt;
     });

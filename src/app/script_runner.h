@@ -24,12 +24,14 @@ struct ScriptError {
 };
 
 // What a command takes after its name.
-enum class ScriptArg { None, Seconds, Count, Number, Name };
+// NameAndNumber: a name (which may contain spaces) and a number, the last word, as in `slide MusicSlider
+// 0.5`.
+enum class ScriptArg { None, Seconds, Count, Number, Name, NameAndNumber };
 
 struct ScriptCommand {
     int line;
     std::string name;
-    std::string text;   // the argument as written (a Name may contain spaces)
+    std::string text;   // the argument as written (a Name may contain spaces); for NameAndNumber the name
     double number = 0;  // the parsed Seconds, Count or Number
 };
 

@@ -23,6 +23,13 @@ Text& Builder::text(std::string name, Transform* parent, std::string content, in
     return t;
 }
 
+TextMesh& Builder::textMesh(std::string name, Transform* parent, std::string content, int fontSize) {
+    TextMesh& t = object(std::move(name), parent).addComponent<TextMesh>();
+    t.text = std::move(content);
+    t.fontSize = fontSize;
+    return t;
+}
+
 Image& Builder::image(std::string name, Transform* parent, Picture picture) {
     Image& i = object(std::move(name), parent).addComponent<Image>();
     i.sprite = std::move(picture);
@@ -34,6 +41,14 @@ Button& Builder::button(std::string name, Transform* parent, std::string label) 
     Button& b = o.addComponent<Button>();
     text("Label", &o.transform(), std::move(label));
     return b;
+}
+
+Slider& Builder::slider(std::string name, Transform* parent, float value, float minValue, float maxValue) {
+    Slider& s = object(std::move(name), parent).addComponent<Slider>();
+    s.minValue = minValue;
+    s.maxValue = maxValue;
+    s.setValueWithoutNotify(value);
+    return s;
 }
 
 }  // namespace hunt::content

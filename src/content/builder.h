@@ -18,8 +18,19 @@ class Builder {
                        float yawDeg = 0.f, bool active = true);
     GameObject& panel(std::string name, Transform* parent, bool active);
     Text& text(std::string name, Transform* parent, std::string content, int fontSize = 14);
+    TextMesh& textMesh(std::string name, Transform* parent, std::string content, int fontSize = 14);
     Image& image(std::string name, Transform* parent, Picture picture = {});
     Button& button(std::string name, Transform* parent, std::string label);
+    // A button whose click calls `operation` on `target`.
+    template <class T>
+    Button& button(std::string name, Transform* parent, std::string label, T& target,
+                   void (T::*operation)()) {
+        Button& b = button(std::move(name), parent, std::move(label));
+        b.onClick.bind(target, operation);
+        return b;
+    }
+    Slider& slider(std::string name, Transform* parent, float value, float minValue = 0.f,
+                   float maxValue = 1.f);
 
   private:
     Engine& engine_;

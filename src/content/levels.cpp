@@ -12,7 +12,9 @@ const std::vector<LevelSpec>& mode1Levels() {
          0.f,
          {{"Deer 1", {-6.f, 0.f, 10.f}, 60.f},
           {"Deer 2", {4.f, 0.f, 14.f}, 60.f},
-          {"Deer 3", {10.f, 0.f, 6.f}, 60.f}}},
+          {"Deer 3", {10.f, 0.f, 6.f}, 60.f}},
+         0.f,
+         "Three deer graze the meadow. Take them all."},
         {"Pine Ridge",
          "Boar",
          {-15.f, 0.f, -15.f},
@@ -21,7 +23,8 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Boar 2", {6.f, 0.f, 8.f}, 120.f},
           {"Boar 3", {-8.f, 0.f, 12.f}, 120.f},
           {"Boar 4", {12.f, 0.f, -4.f}, 120.f}},
-         3.f},
+         3.f,
+         "Boars raid the ridge farms. Four of them, tough hides."},
         {"Savanna Dusk",
          "Zebra",
          {0.f, 0.f, -30.f},
@@ -30,7 +33,31 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Zebra 2", {-10.f, 0.f, 15.f}, 90.f},
           {"Zebra 3", {0.f, 0.f, 25.f}, 90.f},
           {"Zebra 4", {10.f, 0.f, 15.f}, 90.f},
-          {"Zebra 5", {20.f, 0.f, 5.f}, 90.f}}},
+          {"Zebra 5", {20.f, 0.f, 5.f}, 90.f}},
+         0.f,
+         "A zebra herd crosses at dusk. Five to bring home."},
+    };
+    return levels;
+}
+
+const std::vector<LevelSpec>& mode2Levels() {
+    // The second mode hunts bigger game over longer distances: a pair of bears by the river, then a lone
+    // tough elk on the tundra after its cutscene.
+    static const std::vector<LevelSpec> levels = {
+        {"River Bend",
+         "Bear",
+         {0.f, 0.f, -25.f},
+         0.f,
+         {{"Bear 1", {-5.f, 0.f, 18.f}, 160.f}, {"Bear 2", {7.f, 0.f, 22.f}, 160.f}},
+         0.f,
+         "Two bears fish the river bend. Keep your distance."},
+        {"Frozen Tundra",
+         "Elk",
+         {10.f, 0.f, -35.f},
+         -20.f,
+         {{"Elk 1", {0.f, 0.f, 30.f}, 200.f}},
+         2.f,
+         "One old elk leads the herd. One clean hunt."},
     };
     return levels;
 }

@@ -22,8 +22,10 @@ struct LevelSpec {
     std::vector<PreySpot> prey;
     // Seconds of opening cutscene before the prey take the field; 0 for none.
     float cutsceneSeconds = 0.f;
+    std::string briefing;  // typed on the briefing panel when the level starts
 };
 
 const std::vector<LevelSpec>& mode1Levels();
+const std::vector<LevelSpec>& mode2Levels();
 
 }  // namespace hunt::content

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the game's scenes by build index. Until the menus exist the launch scene goes straight to the
-// mode-1 level scene at level index 0.
+// Registers the game's four scenes by build index: the launch scene (splash and privacy), the main menu
+// (menu, level select of both modes, settings, exit), and the two level scenes, each holding every level of
+// its mode.
 
 namespace hunt {
 class Engine;
@@ -11,6 +12,8 @@ namespace hunt::content {
 void registerScenes(Engine& engine);
 
 void buildLaunchScene(Engine& engine);
+void buildMainMenuScene(Engine& engine);
 void buildMode1LevelScene(Engine& engine);
+void buildMode2LevelScene(Engine& engine);
 
 }  // namespace hunt::content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/ads_hooks.h"
 #include "level/enemy_count.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
@@ -48,7 +49,7 @@ void GameManager::start() {
     totalFleshEnemies = counter ? static_cast<int>(counter->fleshEnemies.size()) : 0;
     UpdateFleshEnemyCountUI();
     if (GameObject* p = player.get()) playerHealth = Ref<PlayerVitals>(p->getComponent<PlayerVitals>());
-    // The ads facade's HideBanner_MrectBottomLeft goes here once advertising exists.
+    if (AdsFacade* ads = adsFacade()) ads->HideBanner_MrectBottomLeft();
 }
 
 void GameManager::update() {
@@ -75,7 +76,7 @@ void GameManager::showFailedPanel() {
     ToggleOtherPanels(false);
     DeactivateObject();
     engine().time().timeScale = 0.f;
-    // The ads facade's ShowBanner_MrectBottomLeft goes here once advertising exists.
+    if (AdsFacade* ads = adsFacade()) ads->ShowBanner_MrectBottomLeft();
 }
 
 Coroutine GameManager::HandlePlayerDeath() {
@@ -128,7 +129,7 @@ Coroutine GameManager::levelcompdelay() {
     setActive(winPanel, true);
     ToggleOtherPanels(false);
     DeactivateObject();
-    // The ads facade's ShowBanner_MrectBottomLeft goes here once advertising exists.
+    if (AdsFacade* ads = adsFacade()) ads->ShowBanner_MrectBottomLeft();
 }
 
 void GameManager::Continue() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -38,41 +39,41 @@ Result hunt(const std::string& args, const test::TempDir& scratch) {
     return r;
 }
 
+// From a first launch to the first level of mode 1, play started.
+constexpr const char* kIntoFirstLevel =
+    "frames 1\n"
+    "press PrivacyAcceptButton\n"
+    "wait 5.1\n"
+    "press Mode1Level1Button\n"
+    "wait 3.1\n"
+    "wait 3\n"
+    "press BriefingOkButton\n";
+
 std::string writeScript(const test::TempDir& dir, const std::string& name, const std::string& text) {
     const auto path = dir.path() / name;
     std::ofstream(path) << text;
     return "'" + path.string() + "'";
 }
 
-TEST(HuntCommand, DemoWinsAndPrintsTheSameTimelineForTheSameSeed) {
-    test::TempDir a, b;
-    const Result first = hunt("demo --seed 7 --data-dir '" + (a.path() / "data").string() + "'", a);
-    const Result second = hunt("demo --seed 7 --data-dir '" + (b.path() / "data").string() + "'", b);
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.out, second.out);
-    EXPECT_NE(first.out.find("level won"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("cash 500 (+500)"), std::string::npos) << first.out;
-
-    // The cash is kept for the next run on the same data.
-    const Result again = hunt("--seed 7 --data-dir '" + (a.path() / "data").string() + "'", a);
-    EXPECT_NE(again.out.find("demo: cash 1500 at start"), std::string::npos) << again.out;
-}
-
 TEST(HuntCommand, ScriptPrintsEveryLogLineStampedWithRealTime) {
     test::TempDir dir;
     const std::string script = writeScript(dir, "win.hunt",
-                                           "# win the first level\n"
-                                           "frames 2\n"
-                                           "creatures\n"
-                                           "kill Deer 1\n"
-                                           "kill Deer 2\n"
-                                           "kill Deer 3\n"
-                                           "wait 2.5\n"
-                                           "ui\n");
+                                           std::string(kIntoFirstLevel) +
+                                               "# win the first level\n"
+                                               "creatures\n"
+                                               "kill Deer 1\n"
+                                               "kill Deer 2\n"
+                                               "kill Deer 3\n"
+                                               "wait 2.5\n"
+                                               "ui\n");
     const Result r = hunt("run " + script + " --data-dir '" + dir.path().string() + "'", dir);
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    EXPECT_NE(r.out.find("0.033 creature Deer 1 60\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("0.033 info Before Hit3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" creature Deer 1 60\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" info Before Hit3\n"), std::string::npos) << r.out;
+    std::istringstream lines(r.out);
+    const std::regex stamped(R"(^\d+\.\d{3} (info|warning|error|ui|creature) .*)");
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
     EXPECT_NE(r.out.find(" info level0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" ui panel WinPanel\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" ui text CashTotal \"500\"\n"), std::string::npos) << r.out;
@@ -103,7 +104,7 @@ TEST(HuntCommand, BadScriptLineStopsTheRunNamingTheLineAndKeepsTheStore) {
             ASSERT_TRUE(saved.flush());
         }
         const std::string script =
-            writeScript(dir, "bad.hunt", std::string("frames 2\nhp 50\n") + c.badLine + "\nframes 1\n");
+            writeScript(dir, "bad.hunt", std::string("frames 2\nframes 1\n") + c.badLine + "\nframes 1\n");
         const Result r = hunt("run " + script + " --data-dir '" + dir.path().string() + "'", dir);
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.err.find("bad.hunt:3: "), std::string::npos) << r.err;
@@ -115,7 +116,8 @@ TEST(HuntCommand, BadScriptLineStopsTheRunNamingTheLineAndKeepsTheStore) {
 
 TEST(HuntCommand, PlayerDeathThroughTheScriptFailsTheLevel) {
     test::TempDir dir;
-    const std::string script = writeScript(dir, "die.hunt", "frames 2\nhp 0\nwait 2.5\nui\n");
+    const std::string script =
+        writeScript(dir, "die.hunt", std::string(kIntoFirstLevel) + "hp 0\nwait 2.5\nui\n");
     const Result r = hunt("run " + script + " --data-dir '" + dir.path().string() + "'", dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(" info playerdeath\n"), std::string::npos) << r.out;

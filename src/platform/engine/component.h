@@ -35,6 +35,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Marked for destruction this frame (it goes at the end of the frame).
+    bool destroyed() const { return destroyed_; }
 
     template <class T>
     T* getComponent() const;

@@ -20,7 +20,9 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
-                                                                  : config_.dataDir / kStoreFileName)) {}
+                                                                  : config_.dataDir / kStoreFileName)) {
+    application_.onQuit = [this] { quit(); };
+}
 
 Engine::~Engine() {
     // Tear down like a scene unload, persistent objects included, so that components see their
@@ -323,6 +325,10 @@ void Engine::compactLists() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(components_, [](const Component* c) { return c->removed_; });
+    // A disable or destruction hook of a torn-down object may have asked to destroy something of the same
+    // subtree; those requests are already done and must not outlive the memory they point at.
+    std::erase_if(componentDestroyQueue_, [](const Component* c) { return c->removed_; });
+    std::erase_if(destroyQueue_, [](const GameObject* o) { return o->removed_; });
     // Releasing the objects' ownership makes every Ref to them and their components read as empty.
     std::erase_if(objects_, [](const auto& o) { return o->removed_; });
 }

@@ -19,9 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/application.h"
+#include "platform/engine/device.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/mixer.h"
 #include "platform/engine/prefs_store.h"
 #include "platform/engine/random.h"
+#include "platform/engine/render_settings.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/time.h"
@@ -53,6 +57,12 @@ class Engine {
     Random& random() { return random_; }
     PrefsStore& prefs() { return *prefs_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Engine-owned services the game reaches through its components' engine().
+    AudioMixer& mixer() { return mixer_; }
+    QualitySettings& quality() { return quality_; }
+    Screen& screen() { return screen_; }
+    const SystemInfo& systemInfo() const { return systemInfo_; }
+    Application& application() { return application_; }
 
     // --- objects
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -127,6 +137,11 @@ class Engine {
     Random random_;
     std::unique_ptr<PrefsStore> prefs_;
     Scheduler scheduler_{time_};
+    AudioMixer mixer_;
+    QualitySettings quality_;
+    Screen screen_;
+    SystemInfo systemInfo_;
+    Application application_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, for starts and updates

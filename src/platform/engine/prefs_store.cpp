@@ -380,6 +380,12 @@ bool PrefsStore::flush() {
         Log::error("PrefsStore: could not save " + quoted(file_) + ": " + what + " (" + why + ")");
         return false;
     };
+    // A store without a file (tests, a run with no data directory) lives in memory: a flush has nowhere to
+    // go.
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
     if (!saveBlockedReason_.empty()) {
         return fail("saving is off for this run so as not to replace data still there", saveBlockedReason_);
     }

@@ -27,6 +27,8 @@
 // leaves that path alone for the whole run: every flush refuses with an error, because the only way to
 // save would be to replace data that is still recoverable by hand. The next run tries again.
 //
+// A store made with an empty path lives in memory only; its flushes succeed and write nothing.
+//
 // Not thread-safe; the engine uses it from its main thread.
 
 #include <filesystem>

@@ -1,0 +1,69 @@
+// The launch scene: the splash with its privacy panel and loading indicator, and the alert panel, which
+// survives every later scene load so that any scene can raise an alert.
+
+#include "content/builder.h"
+#include "content/scenes.h"
+#include "menus/alert_message.h"
+#include "menus/dont_destroy_on_load.h"
+#include "menus/splash_script.h"
+
+namespace hunt::content {
+
+namespace {
+
+void buildAlertCanvas(Builder& b) {
+    GameObject& canvas = b.object("AlertCanvas");
+    canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
+    canvas.addComponent<DontDestroyOnLoad>();
+    Transform* c = &canvas.transform();
+    AlertMessage& alert = canvas.addComponent<AlertMessage>();
+    GameObject& panel = b.panel("AlertPanel", c, false);
+    Transform* p = &panel.transform();
+    GameObject& box = b.object("DialogueBox", p);
+    RectTransform& boxRect = box.addComponent<RectTransform>();
+    GameObject& titleBox = b.object("AlertTitleBox", &box.transform());
+    Text& title = b.text("AlertTitle", &titleBox.transform(), "", 36);
+    Text& message = b.text("AlertMessageText", &box.transform(), "", 28);
+    message.gameObject().addComponent<RectTransform>().setSize(1420.f, 60.f);
+
+    alert.alertPanel = Ref<GameObject>(panel);
+    alert.titleText = Ref<Text>(title);
+    alert.messageText = Ref<Text>(message);
+    alert.dialogueBoxRect = Ref<RectTransform>(boxRect);
+    alert.canvasRect = Ref<RectTransform>(canvas.getComponent<RectTransform>());
+    alert.yesButton = Ref<GameObject>(
+        b.button("AlertYesButton", &box.transform(), "Yes", alert, &AlertMessage::OnClick_YesButton)
+            .gameObject());
+    alert.noButton = Ref<GameObject>(
+        b.button("AlertNoButton", &box.transform(), "No", alert, &AlertMessage::OnClick_NoButton)
+            .gameObject());
+    alert.okayButton = Ref<GameObject>(
+        b.button("AlertOkButton", &box.transform(), "OK", alert, &AlertMessage::HideAlert).gameObject());
+}
+
+}  // namespace
+
+void buildLaunchScene(Engine& engine) {
+    Builder b(engine);
+    buildAlertCanvas(b);
+
+    GameObject& canvas = b.object("Canvas");
+    Transform* c = &canvas.transform();
+    SplashScript& splash = canvas.addComponent<SplashScript>();
+    b.image("SplashLogo", c, Picture{"Hunt logo"});
+
+    GameObject& privacy = b.panel("PrivacyPanel", c, true);
+    Transform* p = &privacy.transform();
+    b.text("PrivacyTitle", p, "Privacy Policy", 32);
+    b.text("PrivacyMessage", p, "Please read and accept our privacy policy to play.");
+    b.button("PrivacyAcceptButton", p, "Accept", splash, &SplashScript::Accept);
+    b.button("PrivacyPolicyButton", p, "Privacy Policy", splash, &SplashScript::Privacy);
+
+    GameObject& loading = b.panel("LoadingPanel", c, false);
+    b.text("LoadingText", &loading.transform(), "Loading...");
+
+    splash.PrivacyPanel = Ref<GameObject>(privacy);
+    splash.Loading = Ref<GameObject>(loading);
+}
+
+}  // namespace hunt::content

@@ -1,0 +1,211 @@
+// The two level scenes: every level of a mode in one scene, with the level controller, the player, the HUD,
+// the briefing panel (typed text, OK after a delay), the pause panel with its settings, the level-failed
+// panel, the win panel with the reward screen, and the loading overlay of a skip.
+
+#include <string>
+
+#include "content/builder.h"
+#include "content/cutscene_director.h"
+#include "content/levels.h"
+#include "content/scenes.h"
+#include "level/enemy_count.h"
+#include "level/game_manager.h"
+#include "level/level_start_handler.h"
+#include "level/level_win_controller.h"
+#include "level/playertrigger.h"
+#include "level/typing.h"
+#include "level/ui_button_handler.h"
+#include "menus/audio_manager.h"
+#include "menus/sensitivity_controller.h"
+
+namespace hunt::content {
+
+namespace {
+
+constexpr float kBriefingSecondsPerChar = 0.05f;
+
+struct Player {
+    GameObject* body;
+    AudioSource* music;
+    AudioSource* rifle;
+};
+
+Player buildPlayer(Builder& b) {
+    GameObject& player = b.object("Player");
+    player.addComponent<PlayerVitals>();
+    AudioSource& music = player.addComponent<AudioSource>();
+    music.clip = AudioClip{"Ambience", 90.f};
+    music.loop = true;
+    GameObject& camera = b.object("Main Camera", &player.transform(), Vec3{0.f, 1.7f, 0.f});
+    camera.addComponent<LookController>();
+    GameObject& rifle = b.object("Rifle", &camera.transform(), Vec3{0.2f, -0.2f, 0.5f});
+    AudioSource& shot = rifle.addComponent<AudioSource>();
+    shot.clip = AudioClip{"Rifle shot", 0.8f};
+    return {&player, &music, &shot};
+}
+
+void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
+    GameObject& root =
+        b.object("Level" + std::to_string(index + 1) + " " + data.name, nullptr, Vec3{0.f}, 0.f, false);
+    Transform* r = &root.transform();
+    gm.levels.emplace_back(root);
+    gm.Startpos.emplace_back(b.object("StartPoint", r, data.start, data.startYawDeg));
+    gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
+    gm.animalpic.push_back(Picture{data.animal});
+
+    const bool cutscene = data.cutsceneSeconds > 0.f;
+    EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();
+    for (const PreySpot& spot : data.prey) {
+        GameObject& prey = b.object(spot.name, r, spot.position, 180.f, !cutscene);
+        CreatureHealth& health = prey.addComponent<CreatureHealth>();
+        health.hitPoints = spot.hitPoints;
+        health.dieEvent.bind(gm, &GameManager::CheckFleshEnemies);
+        counter.fleshEnemies.emplace_back(prey);
+        if (cutscene) {
+            gm.CutsceneEnemies.emplace_back(
+                b.object("Cutscene " + spot.name, r, spot.position + Vec3{0.f, 0.f, 4.f}));
+        }
+    }
+    counter.LevelEnemies = static_cast<int>(data.prey.size());
+    if (cutscene) {
+        auto& director = root.addComponent<CutsceneDirector>();
+        director.gameManager = Ref<GameManager>(gm);
+        director.cutsceneSeconds = data.cutsceneSeconds;
+    }
+
+    GameObject& zone = b.object("FailZone", r, Vec3{0.f, 0.f, 60.f});
+    zone.addComponent<Collider>().isTrigger = true;
+    zone.addComponent<playertrigger>();
+}
+
+// The briefing: one text per level, each typed by its own typewriter when the briefing shows it.
+void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& levels, GameObject& hud) {
+    GameObject& panel = b.panel("BriefingPanel", canvas, false);
+    Transform* p = &panel.transform();
+    // On an object of its own, active from the start, so that its start brings the hidden panel up.
+    LevelStartHandler& briefing = b.object("LevelStart", canvas).addComponent<LevelStartHandler>();
+    b.text("BriefingTitle", p, "Mission", 32);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Text& text = b.textMesh("BriefingText" + std::to_string(i + 1), p, levels[i].briefing);
+        GameObject& o = text.gameObject();
+        o.setActive(false);
+        Typing& typing = o.addComponent<Typing>();
+        typing._text.emplace_back(text);
+        typing.timeBtwChars = kBriefingSecondsPerChar;
+        typing.leadingChar = "_";
+        AudioSource& keys = o.addComponent<AudioSource>();
+        keys.clip = AudioClip{"Typewriter key", 0.05f};
+        typing.TypingSound = Ref<AudioSource>(keys);
+        briefing.infotext.emplace_back(o);
+    }
+    Button& ok = b.button("BriefingOkButton", p, "OK");
+    // OK closes the briefing and gives the in-play panels back.
+    ok.onClick.bind(briefing, [](LevelStartHandler& h) {
+        if (GameObject* info = h.infoPanel.get()) info->setActive(false);
+        h.ReactivateOtherPanels();
+    });
+    briefing.infoPanel = Ref<GameObject>(panel);
+    briefing.okButton = Ref<Button>(ok);
+    briefing.otherPanels.emplace_back(hud);
+}
+
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
+    Builder b(engine);
+    const Player player = buildPlayer(b);
+
+    GameObject& canvas = b.object("Canvas");
+    canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
+    Transform* c = &canvas.transform();
+    UIButtonHandler& nav = canvas.addComponent<UIButtonHandler>();
+
+    GameObject& hud = b.panel("HUD", c, true);
+    Text& counter = b.text("PreyCounter", &hud.transform(), "0/0");
+    Image& target = b.image("TargetPicture", &hud.transform());
+    b.button("PauseButton", &hud.transform(), "Pause", nav, &UIButtonHandler::OpenPausePanel);
+
+    // Pause, with the in-level settings: look sensitivity and the player's own volumes.
+    GameObject& pause = b.panel("PausePanel", c, true);
+    Transform* pp = &pause.transform();
+    b.text("PauseTitle", pp, "Paused", 32);
+    b.button("PauseResumeButton", pp, "Resume", nav, &UIButtonHandler::ResumeGame);
+    b.button("PauseRestartButton", pp, "Restart", nav, &UIButtonHandler::RestartLevel);
+    b.button("PauseMainMenuButton", pp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
+    b.button("PauseQuitButton", pp, "Quit", nav, &UIButtonHandler::QuitGame);
+    GameObject& settings = b.panel("PauseSettingsPanel", pp, true);
+    Transform* sp = &settings.transform();
+    b.button("PauseSettingsButton", pp, "Settings").onClick.addListener([ref = Ref<GameObject>(settings)] {
+        if (GameObject* s = ref.get()) s->setActive(true);
+    });
+    SensitivityController& sensitivity = settings.addComponent<SensitivityController>();
+    sensitivity.player = Ref<GameObject>(player.body);
+    sensitivity.sensitivitySlider = Ref<Slider>(b.slider("SensitivitySlider", sp, 0.f));
+    AudioManager& audio = settings.addComponent<AudioManager>();
+    audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
+    audio.sfxSlider = Ref<Slider>(b.slider("PlayerEffectsSlider", sp, 1.f));
+    audio.playerAudioSource = Ref<AudioSource>(player.music);
+    audio.weaponAudioSources.emplace_back(player.rifle);
+    b.button("PauseSettingsCloseButton", sp, "Close").onClick.addListener([ref = Ref<GameObject>(settings)] {
+        if (GameObject* s = ref.get()) s->setActive(false);
+    });
+
+    GameObject& failed = b.panel("LevelFailedPanel", c, false);
+    Transform* fp = &failed.transform();
+    b.text("FailedTitle", fp, "Level Failed", 32);
+    b.button("FailedRestartButton", fp, "Restart", nav, &UIButtonHandler::RestartLevel);
+    b.button("FailedSkipButton", fp, "Skip Level (Ad)", nav, &UIButtonHandler::skip);
+    b.button("FailedMainMenuButton", fp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
+
+    GameObject& win = b.panel("WinPanel", c, false);
+    Transform* wp = &win.transform();
+    b.text("WinTitle", wp, "Level Complete", 32);
+    Text& cash = b.text("CashTotal", wp, "0");
+    LevelWinController& rewardScreen = win.addComponent<LevelWinController>();
+    rewardScreen.rewardText = Ref<Text>(b.textMesh("RewardText", wp, ""));
+    rewardScreen.totalCashText = Ref<Text>(b.textMesh("TotalCashText", wp, ""));
+    rewardScreen.multiplyRewardButton =
+        Ref<GameObject>(b.button("WinDoubleRewardButton", wp, "Double It (Ad)", rewardScreen,
+                                 &LevelWinController::MultiplyRewardButton)
+                            .gameObject());
+    b.button("WinNextLevelButton", wp, "Next Level", nav, &UIButtonHandler::LoadNextLevel);
+    b.button("WinRestartButton", wp, "Play Again", nav, &UIButtonHandler::RestartLevel);
+    b.button("WinCashRewardButton", wp, "+500 Cash (Ad)", nav, &UIButtonHandler::reward);
+    b.button("WinMainMenuButton", wp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
+    Text& rewardIncreased = b.text("RewardIncreasedText", wp, "");
+
+    GameObject& noLoading = b.panel("NoLoadingPanel", c, false);
+    b.text("NoLoadingText", &noLoading.transform(), "Loading next level...");
+    b.button("NoLoadingCloseButton", &noLoading.transform(), "Close", nav,
+             &UIButtonHandler::ShowAdNotAvailablePanel);
+
+    nav.pausePanel = Ref<GameObject>(pause);
+    nav.settingsPanel = Ref<GameObject>(settings);
+    nav.Noloading = Ref<GameObject>(noLoading);
+    nav.rewardincreased = Ref<Text>(rewardIncreased);
+
+    buildBriefing(b, c, levels, hud);
+
+    GameManager& gm = b.object("GameManager").addComponent<GameManager>();
+    gm.player = Ref<GameObject>(player.body);
+    gm.levelFailedPanel = Ref<GameObject>(failed);
+    gm.winPanel = Ref<GameObject>(win);
+    gm.fleshEnemyCountText = Ref<Text>(counter);
+    gm.cashtotal = Ref<Text>(cash);
+    gm.animalImage = Ref<Image>(target);
+    gm.otherPanels.emplace_back(hud);
+    gm.diePlayer.emplace_back(player.body);
+
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        buildLevel(b, gm, levels[i], static_cast<int>(i));
+}
+
+}  // namespace
+
+void buildMode1LevelScene(Engine& engine) {
+    buildLevelScene(engine, mode1Levels());
+}
+
+void buildMode2LevelScene(Engine& engine) {
+    buildLevelScene(engine, mode2Levels());
+}
+
+}  // namespace hunt::content

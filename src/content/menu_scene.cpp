@@ -1,0 +1,118 @@
+// The main menu scene: the menu panel with the cash texts, the level select of both modes (every level after
+// the first of a mode carries a lock that its predecessor's win removes), the settings panel (graphics and
+// volume), the exit confirmation, the rewarded-video button and the outside-page links.
+//
+// The look-sensitivity slider is not here but in the level scenes' pause settings: it drives the player's
+// look controller, and the menu scene has no player (the slider would only warn here).
+
+#include <string>
+
+#include "content/builder.h"
+#include "content/levels.h"
+#include "content/scenes.h"
+#include "level/ui_button_handler.h"
+#include "menus/graphic_settings_controller.h"
+#include "menus/main_nenu.h"
+#include "menus/volume_settings.h"
+
+namespace hunt::content {
+
+namespace {
+
+// The level-select buttons of one mode. The first level is always open; every later level's button starts
+// locked (not interactable, its "Lock" overlay as second child) and sits at the position of the level before
+// it in the handler's array, because a won level's flag unlocks the button at its own position.
+std::vector<Ref<GameObject>> levelButtons(Builder& b, Transform* parent, UIButtonHandler& handler, int mode,
+                                          const std::vector<LevelSpec>& levels) {
+    std::vector<Ref<GameObject>> unlockable;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const std::string name =
+            "Mode" + std::to_string(mode) + "Level" + std::to_string(index + 1) + "Button";
+        Button& button = b.button(name, parent, std::to_string(index + 1) + " " + levels[i].name);
+        if (mode == 1)
+            button.onClick.bind(handler, [index](UIButtonHandler& h) { h.LoadMode1(index); });
+        else
+            button.onClick.bind(handler, [index](UIButtonHandler& h) { h.LoadMode2(index); });
+        if (i == 0) continue;
+        button.interactable = false;
+        b.image("Lock", &button.transform(), Picture{"Padlock"});
+        unlockable.emplace_back(button.gameObject());
+    }
+    return unlockable;
+}
+
+void buildSettingsPanel(Builder& b, GameObject& panel, MainNenu& menu) {
+    Transform* s = &panel.transform();
+    b.text("SettingsTitle", s, "Settings", 32);
+
+    GraphicSettingsController& graphics = panel.addComponent<GraphicSettingsController>();
+    struct Step {
+        const char* name;
+        const char* label;
+        void (GraphicSettingsController::*set)();
+    };
+    const Step steps[] = {{"SmoothGraphicsButton", "Smooth", &GraphicSettingsController::SetSmoothGraphics},
+                          {"HighGraphicsButton", "High", &GraphicSettingsController::SetHighGraphics},
+                          {"UltraGraphicsButton", "Ultra", &GraphicSettingsController::SetUltraGraphics}};
+    for (int i = 0; i < 3; ++i) {
+        Button& button = b.button(steps[i].name, s, steps[i].label, graphics, steps[i].set);
+        button.onClick.bind(graphics, [i](GraphicSettingsController& g) { g.Changebtns(i); });
+        // The highlight as authored: on the smooth step, which is what a first run sets.
+        graphics.Goldenselector.emplace_back(
+            b.image("Highlight", &button.transform(), Picture{"Golden frame"}).gameObject());
+        if (i != 0) graphics.Goldenselector.back()->setActive(false);
+    }
+
+    VolumeSettings& volume = panel.addComponent<VolumeSettings>();
+    b.text("MusicLabel", s, "Music");
+    volume.musicSlider = Ref<Slider>(b.slider("MusicSlider", s, 0.75f));
+    b.text("EffectsLabel", s, "Effects");
+    volume.SFXSlider = Ref<Slider>(b.slider("EffectsSlider", s, 0.75f));
+
+    b.button("SettingsOkButton", s, "OK", menu, &MainNenu::SettingOk);
+}
+
+}  // namespace
+
+void buildMainMenuScene(Engine& engine) {
+    Builder b(engine);
+    GameObject& canvas = b.object("Canvas");
+    canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
+    Transform* c = &canvas.transform();
+    MainNenu& menu = canvas.addComponent<MainNenu>();
+    UIButtonHandler& handler = canvas.addComponent<UIButtonHandler>();
+
+    GameObject& menuPanel = b.panel("MainMenuPanel", c, true);
+    Transform* m = &menuPanel.transform();
+    b.text("GameTitle", m, "HUNT", 48);
+    menu.TotalCash.emplace_back(b.text("MenuCashText", m, "0"));
+    b.button("RewardVideoButton", m, "Free 1000 Cash", menu, &MainNenu::VideoReword);
+    b.button("SettingsButton", m, "Settings", menu, &MainNenu::SettingButton);
+    b.button("ExitButton", m, "Exit", menu, &MainNenu::ExitButton);
+    b.button("PrivacyPolicyButton", m, "Privacy Policy", menu, &MainNenu::PP);
+    b.button("RateUsButton", m, "Rate Us", menu, &MainNenu::RS);
+    b.button("MoreGamesButton", m, "More Games", menu, &MainNenu::MoreGame);
+
+    GameObject& mode1 = b.panel("Mode1LevelSelect", m, true);
+    b.text("Mode1Title", &mode1.transform(), "Mode 1: Open Country", 28);
+    handler.mode1levelbuttons = levelButtons(b, &mode1.transform(), handler, 1, mode1Levels());
+    GameObject& mode2 = b.panel("Mode2LevelSelect", m, true);
+    b.text("Mode2Title", &mode2.transform(), "Mode 2: Big Game", 28);
+    handler.mode2levelbuttons = levelButtons(b, &mode2.transform(), handler, 2, mode2Levels());
+    menu.TotalCash.emplace_back(b.text("LevelSelectCashText", m, "0"));
+
+    GameObject& settings = b.panel("SettingsPanel", c, true);
+    buildSettingsPanel(b, settings, menu);
+
+    GameObject& exitPanel = b.panel("ExitPanel", c, true);
+    b.text("ExitQuestion", &exitPanel.transform(), "Do you really want to quit?");
+    b.button("ExitYesButton", &exitPanel.transform(), "Yes", menu, &MainNenu::ExitYes);
+    b.button("ExitNoButton", &exitPanel.transform(), "No", menu, &MainNenu::ExitNo);
+
+    menu.MainMenuPanel = Ref<GameObject>(menuPanel);
+    menu.SettingPanel = Ref<GameObject>(settings);
+    menu.ExitPanel = Ref<GameObject>(exitPanel);
+}
+
+}  // namespace hunt::content

@@ -1,0 +1,99 @@
+// The hunt command end to end: the demo's road through the menus and the example scripts, run as the user
+// runs them, each with a fresh data directory.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/world.h"
+
+namespace hunt::test {
+namespace {
+
+struct HuntRun {
+    int code;
+    std::string out;
+};
+
+// Arguments are our own test paths and numbers, never outside input; they are quoted for the shell anyway.
+HuntRun hunt(const std::string& args) {
+    const std::string command = std::string("'") + HUNT_BINARY + "' " + args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string out;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string dataDir(const TempDir& dir) {
+    return "--data-dir '" + dir.path().string() + "'";
+}
+
+TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
+    TempDir first, second;
+    const HuntRun a = hunt(dataDir(first) + " --seed 7 demo");
+    const HuntRun b = hunt(dataDir(second) + " --seed 7 demo");
+    ASSERT_EQ(a.code, 0);
+    ASSERT_EQ(b.code, 0);
+    EXPECT_EQ(a.out, b.out);
+    // The whole road: privacy, menu, both modes won, back in the menu with the levels unlocked, and out.
+    for (const char* line :
+         {"splash: privacy panel up (first run)", "press PrivacyAcceptButton", "press Mode1Level1Button",
+          "briefing: \"", "press BriefingOkButton", "reward screen: \"Reward: 500 Cash\"",
+          "every level of mode 1 won: back to the menu", "mode 1 levels: 1 open, 2 open, 3 open",
+          "every level of mode 2 won", "press ExitYesButton", "mode 1 won: 1 2 3; mode 2 won: 1 2"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(a.out.find(line), std::string::npos);
+    }
+}
+
+TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
+    TempDir dir;
+    ASSERT_EQ(hunt(dataDir(dir) + " demo").code, 0);
+    const HuntRun again = hunt(dataDir(dir) + " demo");
+    ASSERT_EQ(again.code, 0);
+    EXPECT_EQ(again.out.find("privacy panel up"), std::string::npos);
+    EXPECT_NE(again.out.find("splash: privacy accepted before"), std::string::npos);
+    EXPECT_NE(again.out.find("demo: cash 2500 at start"), std::string::npos);
+}
+
+TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
+    for (const char* script : {"menus.hunt", "level.hunt"}) {
+        SCOPED_TRACE(script);
+        TempDir dir;
+        const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out.find(" error "), std::string::npos);
+    }
+}
+
+TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
+    TempDir dir;
+    const auto script = dir.path() / "s.hunt";
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        std::fputs(
+            "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress SettingsButton\nframes 1\n"
+            "slide MusicSlider 0.1\nmixer\nui\nslide MusicSlider loud\n",
+            f);
+        std::fclose(f);
+    }
+    const HuntRun bad = hunt(dataDir(dir) + " run '" + script.string() + "'");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "");  // refused at parse time: nothing ran
+    std::filesystem::resize_file(
+        script, std::filesystem::file_size(script) - std::string("slide MusicSlider loud\n").size());
+    const HuntRun r = hunt(dataDir(dir) + " run '" + script.string() + "'");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("mixer music -20 dB"), std::string::npos);
+    EXPECT_NE(r.out.find("ui slider MusicSlider 0.1 (0 to 1)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hunt::test
