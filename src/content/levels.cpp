@@ -3,16 +3,23 @@
 namespace hunt::content {
 
 const std::vector<LevelSpec>& mode1Levels() {
-    // Three distinct hunts: a few tame deer in the open, tough boars in the pines after a short cutscene,
-    // and a large zebra herd spread wide across the savanna.
+    // Three distinct hunts: a few tame deer in the open, one of which bolts round a boulder for the gap in
+    // the far fence; tough boars among the pines after a short cutscene; and a large zebra herd spread wide
+    // across the savanna between its rocks.
     static const std::vector<LevelSpec> levels = {
         {"Meadow",
          "Deer",
          {0.f, 0.f, -20.f},
          0.f,
-         {{"Deer 1", {-6.f, 0.f, 10.f}, 60.f},
+         {{"Deer 1", {-6.f, 0.f, 10.f}, 60.f, 2.f},
           {"Deer 2", {4.f, 0.f, 14.f}, 60.f},
-          {"Deer 3", {10.f, 0.f, 6.f}, 60.f}}},
+          {"Deer 3", {10.f, 0.f, 6.f}, 60.f}},
+         0.f,
+         {80.f, 80.f},
+         {{"Boulder", {-3.f, 0.f, 22.f}, {10.f, 2.5f, 2.f}},
+          {"Old Oak", {12.f, 0.f, -4.f}, {1.5f, 6.f, 1.5f}},
+          {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}}},
+         {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}}},
         {"Pine Ridge",
          "Boar",
          {-15.f, 0.f, -15.f},
@@ -21,7 +28,14 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Boar 2", {6.f, 0.f, 8.f}, 120.f},
           {"Boar 3", {-8.f, 0.f, 12.f}, 120.f},
           {"Boar 4", {12.f, 0.f, -4.f}, 120.f}},
-         3.f},
+         3.f,
+         {80.f, 80.f},
+         {{"Pine 1", {-4.f, 0.f, 4.f}, {1.f, 8.f, 1.f}},
+          {"Pine 2", {4.f, 0.f, -3.f}, {1.f, 8.f, 1.f}},
+          {"Pine 3", {9.f, 0.f, 12.f}, {1.f, 8.f, 1.f}},
+          {"Pine 4", {-12.f, 0.f, 0.f}, {1.f, 8.f, 1.f}},
+          {"Fallen Trunk", {2.f, 0.f, 18.f}, {12.f, 1.f, 1.f}}},
+         {{30.f, 0.f, 30.f}, {6.f, 3.f, 6.f}}},
         {"Savanna Dusk",
          "Zebra",
          {0.f, 0.f, -30.f},
@@ -30,7 +44,13 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Zebra 2", {-10.f, 0.f, 15.f}, 90.f},
           {"Zebra 3", {0.f, 0.f, 25.f}, 90.f},
           {"Zebra 4", {10.f, 0.f, 15.f}, 90.f},
-          {"Zebra 5", {20.f, 0.f, 5.f}, 90.f}}},
+          {"Zebra 5", {20.f, 0.f, 5.f}, 90.f}},
+         0.f,
+         {90.f, 90.f},
+         {{"Kopje", {-5.f, 0.f, 0.f}, {6.f, 3.f, 5.f}},
+          {"Termite Mound", {15.f, 0.f, -10.f}, {2.f, 2.5f, 2.f}},
+          {"Acacia", {-25.f, 0.f, 20.f}, {1.f, 5.f, 1.f}}},
+         {{0.f, 0.f, 42.f}, {20.f, 3.f, 4.f}}},
     };
     return levels;
 }
