@@ -67,6 +67,48 @@ void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& t
     }
 }
 
+// Recast rasterizes surfaces, not volumes: a closed box leaves the floor inside it walkable when it is taller
+// than an agent. An obstacle's footprint is therefore also marked unwalkable outright.
+struct Footprint {
+    std::vector<float> verts;  // convex outline on the ground plane, (x, y, z) per corner
+    float minY = 0.f;
+    float maxY = 0.f;
+};
+
+Footprint footprintOf(const std::vector<float>& verts, int firstVertex) {
+    Vec2 points[8];
+    Footprint f;
+    f.minY = verts[firstVertex * 3 + 1];
+    f.maxY = f.minY;
+    for (int i = 0; i < 8; ++i) {
+        const float* v = &verts[(firstVertex + i) * 3];
+        points[i] = Vec2{v[0], v[2]};
+        f.minY = std::min(f.minY, v[1]);
+        f.maxY = std::max(f.maxY, v[1]);
+    }
+    // Monotone chain convex hull, counter-clockwise.
+    std::sort(std::begin(points), std::end(points),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    Vec2 hull[16];
+    int k = 0;
+    for (int i = 0; i < 8; ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (int i = 6, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (int i = 0; i < k - 1; ++i)
+        f.verts.insert(f.verts.end(), {hull[i].x, f.minY, hull[i].y});
+    return f;
+}
+
 }  // namespace
 
 Navigation::Navigation(Engine& engine)
@@ -92,12 +134,16 @@ bool Navigation::bake() {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
+    std::vector<Footprint> obstacles;
     for (GameObject* o : engine_.allObjects()) {
         for (Collider* c : o->getComponents<Collider>()) {
             if (!c->enabled() || c->isTrigger || c->navArea == Collider::NavArea::None)
                 continue;
             const std::size_t first = tris.size() / 3;
+            const int firstVertex = static_cast<int>(verts.size() / 3);
             appendBox(*c, verts, tris);
+            if (c->navArea == Collider::NavArea::NotWalkable)
+                obstacles.push_back(footprintOf(verts, firstVertex));
             areas.resize(tris.size() / 3, RC_NULL_AREA);
             if (c->navArea == Collider::NavArea::Walkable) {
                 rcContext quiet(false);
@@ -152,9 +198,15 @@ bool Navigation::bake() {
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+        if (ok) {
+            for (const Footprint& f : obstacles) {
+                rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3),
+                                     f.minY - s.agentMaxClimb, f.maxY, RC_NULL_AREA, *chf);
+            }
+        }
         ok =
-            rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-            rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+            ok && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
             rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
             rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
             rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
