@@ -515,26 +515,16 @@ PhysicsBody* PhysicsWorld::dynamicBodyOf(const Rigidbody& rigidbody) const {
     return nullptr;
 }
 
-Vec3 Rigidbody::velocity() const {
-    const PhysicsBody* b = inWorld_ ? engine().physics().dynamicBodyOf(*this) : nullptr;
+Vec3 PhysicsWorld::velocityOf(const Rigidbody& rigidbody) const {
+    const PhysicsBody* b = dynamicBodyOf(rigidbody);
     return b ? fromBt(b->body->getLinearVelocity()) : Vec3{0.f};
 }
 
-void Rigidbody::setVelocity(const Vec3& v) {
-    if (PhysicsBody* b = inWorld_ ? engine().physics().dynamicBodyOf(*this) : nullptr) {
+void PhysicsWorld::setVelocityOf(const Rigidbody& rigidbody, const Vec3& v) {
+    if (PhysicsBody* b = dynamicBodyOf(rigidbody)) {
         b->body->setLinearVelocity(toBt(v));
         b->body->activate(true);
     }
-}
-
-void Rigidbody::onEnable() {
-    inWorld_ = true;
-    engine().physics().refreshObject(gameObject());
-}
-
-void Rigidbody::onDisable() {
-    inWorld_ = false;
-    engine().physics().refreshObject(gameObject());
 }
 
 }  // namespace hunt

@@ -118,6 +118,8 @@ class PhysicsWorld {
     void detectTriggers();
     bool accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const;
     PhysicsBody* dynamicBodyOf(const Rigidbody& rigidbody) const;
+    Vec3 velocityOf(const Rigidbody& rigidbody) const;
+    void setVelocityOf(const Rigidbody& rigidbody, const Vec3& v);
 
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
