@@ -100,6 +100,22 @@ void BM_RaycastAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAll)->Arg(static_cast<int>(kDefaultRaycastLayers))->Arg(1 << 10)->Arg(1);
 
+// The sight test's case: something moved since the last query (an NPC turned its model), so the query
+// first brings every body up to date with its transform.
+void BM_RaycastAllAfterAMove(benchmark::State& state) {
+    Scene& s = scene();
+    std::vector<RaycastHit> hits;
+    Transform& mover = s.agents.front()->transform();
+    float yaw = 0.f;
+    for (auto _ : state) {
+        mover.setEulerAngles(Vec3{0.f, yaw += 1.f, 0.f});
+        s.engine->physics().raycastAll(Vec3{-50.f, 1.5f, 0.f}, kRight, 100.f, kDefaultRaycastLayers,
+                                       QueryTriggers::Ignore, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+BENCHMARK(BM_RaycastAllAfterAMove);
+
 void BM_SphereCast(benchmark::State& state) {
     Scene& s = scene();
     std::vector<std::pair<Vec3, Vec3>> rays;

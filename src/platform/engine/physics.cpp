@@ -15,6 +15,11 @@ namespace hunt {
 
 namespace {
 
+Vec3 unit(const Vec3& v) {
+    const float l = glm::length(v);
+    return l > 1e-6f ? v / l : Vec3{0.f};
+}
+
 btVector3 toBt(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -420,7 +425,7 @@ void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float m
             RaycastHit hit;
             hit.collider = Ref<Collider>(*record->collider);
             hit.point = fromBt(from.lerp(to, r.m_hitFraction));
-            hit.normal = glm::normalize(fromBt(normal));
+            hit.normal = unit(fromBt(normal));
             hit.distance = r.m_hitFraction * reach;
             out->push_back(std::move(hit));
             return m_closestHitFraction;  // stays 1: keep collecting
@@ -500,7 +505,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
     RaycastHit hit;
     hit.collider = Ref<Collider>(*record->collider);
     hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(fromBt(cb.m_hitNormalWorld));
+    hit.normal = unit(fromBt(cb.m_hitNormalWorld));
     hit.distance = cb.m_closestHitFraction * reach;
     return hit;
 }
