@@ -251,6 +251,15 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestUnlessTheirCollisionIsSwitchedOff) {
     falling.transform().setPosition(Vec3{1.f, 8.f, 0.f});
     w.seconds(1.0);
     EXPECT_FLOAT_EQ(falling.transform().position().y, 8.f);
+
+    // A kinematic trigger turned into a solid dynamic body (an arrow dropping out of a corpse) falls and
+    // lands on the floor.
+    lift.isTrigger = true;
+    w.frames(1);
+    lift.isTrigger = false;
+    lift.getComponent<Rigidbody>()->isKinematic = false;
+    w.seconds(3.0);
+    EXPECT_NEAR(lift.transform().position().y, 0.5f, 0.06f);
 }
 
 }  // namespace
