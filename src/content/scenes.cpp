@@ -51,12 +51,12 @@ LevelUi buildLevelUi(Builder& b) {
 // Levels lie side by side along x, this far apart, so that their grounds never touch.
 constexpr float kLevelSpacing = 150.f;
 
-// A solid box standing on the ground at `foot`: an obstacle carved out of the navigation mesh.
-void obstacle(Builder& b, Transform* parent, const Obstacle& spec) {
-    GameObject& o = b.object(spec.name, parent, spec.position);
+// A solid box standing on the ground: an obstacle carved out of the navigation mesh.
+void obstacle(Builder& b, Transform* parent, const Obstacle& rock) {
+    GameObject& o = b.object(rock.name, parent, rock.position);
     Collider& c = o.addComponent<Collider>();
-    c.size = spec.size;
-    c.center = Vec3{0.f, spec.size.y * 0.5f, 0.f};
+    c.size = rock.size;
+    c.center = Vec3{0.f, rock.size.y * 0.5f, 0.f};
     c.navArea = Collider::NavArea::NotWalkable;
 }
 
