@@ -7,6 +7,7 @@
 
 #include "app/demo.h"
 #include "app/script_runner.h"
+#include "app/world_commands.h"
 #include "content/scenes.h"
 #include "menus/outside_pages.h"
 #include "platform/engine.h"
@@ -83,6 +84,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         auto engine = startEngine(dataDir, seed, realtime, openUrls);
         ScriptRunner runner(*engine, out);
+        addWorldCommands(runner, *engine);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
         if (!failure) failure = runner.run(commands);

@@ -7,6 +7,7 @@
 #include "content/builder.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
+#include "content/prey_flight.h"
 #include "content/scenes.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
@@ -44,23 +45,65 @@ Player buildPlayer(Builder& b) {
     return {&player, &music, &shot};
 }
 
+// Levels lie side by side along x, this far apart, so that their grounds never touch.
+constexpr float kLevelSpacing = 150.f;
+
+// A solid box standing on the ground: an obstacle carved out of the navigation mesh.
+void obstacle(Builder& b, Transform* parent, const Obstacle& rock) {
+    GameObject& o = b.object(rock.name, parent, rock.position);
+    Collider& c = o.addComponent<Collider>();
+    c.size = rock.size;
+    c.center = Vec3{0.f, rock.size.y * 0.5f, 0.f};
+    c.navArea = Collider::NavArea::NotWalkable;
+}
+
 void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
-    GameObject& root =
-        b.object("Level" + std::to_string(index + 1) + " " + data.name, nullptr, Vec3{0.f}, 0.f, false);
+    GameObject& root = b.object("Level" + std::to_string(index + 1) + " " + data.name, nullptr,
+                                Vec3{kLevelSpacing * static_cast<float>(index), 0.f, 0.f}, 0.f, false);
     Transform* r = &root.transform();
     gm.levels.emplace_back(root);
     gm.Startpos.emplace_back(b.object("StartPoint", r, data.start, data.startYawDeg));
     gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
     gm.animalpic.push_back(Picture{data.animal});
 
+    // The ground's top face is the level's floor, at height 0.
+    Collider& ground = b.object("Ground", r).addComponent<Collider>();
+    ground.size = Vec3{data.groundSize.x, 1.f, data.groundSize.y};
+    ground.center = Vec3{0.f, -0.5f, 0.f};
+    ground.navArea = Collider::NavArea::Walkable;
+    for (const Obstacle& o : data.obstacles)
+        obstacle(b, r, o);
+
+    GameObject& zone = b.object("FailZone", r, data.failZone.position);
+    Collider& zoneShape = zone.addComponent<Collider>();
+    zoneShape.isTrigger = true;
+    zoneShape.size = data.failZone.size;
+    zoneShape.center = Vec3{0.f, data.failZone.size.y * 0.5f, 0.f};
+    zone.addComponent<playertrigger>();
+
     const bool cutscene = data.cutsceneSeconds > 0.f;
     EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();
     for (const PreySpot& spot : data.prey) {
         GameObject& prey = b.object(spot.name, r, spot.position, 180.f, !cutscene);
+        prey.setTag("preyhunted");
+        Collider& body = prey.addComponent<Collider>();
+        body.shape = Collider::Shape::Capsule;
+        body.radius = 0.4f;
+        body.height = 1.4f;
+        body.center = Vec3{0.f, 0.7f, 0.f};
         CreatureHealth& health = prey.addComponent<CreatureHealth>();
         health.hitPoints = spot.hitPoints;
         health.dieEvent.bind(gm, &GameManager::CheckFleshEnemies);
         counter.fleshEnemies.emplace_back(prey);
+        if (spot.fleeSpeed > 0.f) {
+            // Moved by its agent, not by forces: a kinematic body, so the failure zone notices it.
+            prey.addComponent<Rigidbody>().isKinematic = true;
+            NavMeshAgent& agent = prey.addComponent<NavMeshAgent>();
+            agent.speed = spot.fleeSpeed;
+            agent.radius = 0.4f;
+            agent.height = 1.4f;
+            prey.addComponent<PreyFlight>().refuge = Ref<GameObject>(zone);
+        }
         if (cutscene) {
             gm.CutsceneEnemies.emplace_back(
                 b.object("Cutscene " + spot.name, r, spot.position + Vec3{0.f, 0.f, 4.f}));
@@ -72,10 +115,6 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
         director.gameManager = Ref<GameManager>(gm);
         director.cutsceneSeconds = data.cutsceneSeconds;
     }
-
-    GameObject& zone = b.object("FailZone", r, Vec3{0.f, 0.f, 60.f});
-    zone.addComponent<Collider>().isTrigger = true;
-    zone.addComponent<playertrigger>();
 }
 
 // The briefing: one text per level, each typed by its own typewriter when the briefing shows it.

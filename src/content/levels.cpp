@@ -3,18 +3,24 @@
 namespace hunt::content {
 
 const std::vector<LevelSpec>& mode1Levels() {
-    // Three distinct hunts: a few tame deer in the open, tough boars in the pines after a short cutscene,
-    // and a large zebra herd spread wide across the savanna.
+    // Three distinct hunts: a few tame deer in the open, one of which bolts round a boulder for the gap in
+    // the far fence; tough boars among the pines after a short cutscene; and a large zebra herd spread wide
+    // across the savanna between its rocks.
     static const std::vector<LevelSpec> levels = {
         {"Meadow",
          "Deer",
          {0.f, 0.f, -20.f},
          0.f,
-         {{"Deer 1", {-6.f, 0.f, 10.f}, 60.f},
+         {{"Deer 1", {-6.f, 0.f, 10.f}, 60.f, 2.f},
           {"Deer 2", {4.f, 0.f, 14.f}, 60.f},
           {"Deer 3", {10.f, 0.f, 6.f}, 60.f}},
          0.f,
-         "Three deer graze the meadow. Take them all."},
+         "Three deer graze the meadow. Take them all.",
+         {80.f, 80.f},
+         {{"Boulder", {-3.f, 0.f, 22.f}, {10.f, 2.5f, 2.f}},
+          {"Old Oak", {12.f, 0.f, -4.f}, {1.5f, 6.f, 1.5f}},
+          {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}}},
+         {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}}},
         {"Pine Ridge",
          "Boar",
          {-15.f, 0.f, -15.f},
@@ -24,7 +30,14 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Boar 3", {-8.f, 0.f, 12.f}, 120.f},
           {"Boar 4", {12.f, 0.f, -4.f}, 120.f}},
          3.f,
-         "Boars raid the ridge farms. Four of them, tough hides."},
+         "Boars raid the ridge farms. Four of them, tough hides.",
+         {80.f, 80.f},
+         {{"Pine 1", {-4.f, 0.f, 4.f}, {1.f, 8.f, 1.f}},
+          {"Pine 2", {4.f, 0.f, -3.f}, {1.f, 8.f, 1.f}},
+          {"Pine 3", {9.f, 0.f, 12.f}, {1.f, 8.f, 1.f}},
+          {"Pine 4", {-12.f, 0.f, 0.f}, {1.f, 8.f, 1.f}},
+          {"Fallen Trunk", {2.f, 0.f, 18.f}, {12.f, 1.f, 1.f}}},
+         {{30.f, 0.f, 30.f}, {6.f, 3.f, 6.f}}},
         {"Savanna Dusk",
          "Zebra",
          {0.f, 0.f, -30.f},
@@ -35,7 +48,12 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Zebra 4", {10.f, 0.f, 15.f}, 90.f},
           {"Zebra 5", {20.f, 0.f, 5.f}, 90.f}},
          0.f,
-         "A zebra herd crosses at dusk. Five to bring home."},
+         "A zebra herd crosses at dusk. Five to bring home.",
+         {90.f, 90.f},
+         {{"Kopje", {-5.f, 0.f, 0.f}, {6.f, 3.f, 5.f}},
+          {"Termite Mound", {15.f, 0.f, -10.f}, {2.f, 2.5f, 2.f}},
+          {"Acacia", {-25.f, 0.f, 20.f}, {1.f, 5.f, 1.f}}},
+         {{0.f, 0.f, 42.f}, {20.f, 3.f, 4.f}}},
     };
     return levels;
 }
@@ -50,14 +68,22 @@ const std::vector<LevelSpec>& mode2Levels() {
          0.f,
          {{"Bear 1", {-5.f, 0.f, 18.f}, 160.f}, {"Bear 2", {7.f, 0.f, 22.f}, 160.f}},
          0.f,
-         "Two bears fish the river bend. Keep your distance."},
+         "Two bears fish the river bend. Keep your distance.",
+         {80.f, 80.f},
+         {{"River Rock", {0.f, 0.f, 10.f}, {8.f, 2.f, 3.f}},
+          {"Driftwood", {-14.f, 0.f, 4.f}, {6.f, 1.f, 1.f}}},
+         {{0.f, 0.f, 38.f}, {14.f, 3.f, 4.f}}},
         {"Frozen Tundra",
          "Elk",
          {10.f, 0.f, -35.f},
          -20.f,
          {{"Elk 1", {0.f, 0.f, 30.f}, 200.f}},
          2.f,
-         "One old elk leads the herd. One clean hunt."},
+         "One old elk leads the herd. One clean hunt.",
+         {90.f, 90.f},
+         {{"Ice Ridge", {-10.f, 0.f, 10.f}, {12.f, 2.f, 2.f}},
+          {"Boulder Field", {14.f, 0.f, 16.f}, {5.f, 2.f, 5.f}}},
+         {{-30.f, 0.f, 40.f}, {8.f, 3.f, 8.f}}},
     };
     return levels;
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The demo's levels as data: where the player starts, what it hunts and where the prey stand.
+// The demo's levels as data: where the player starts, what it hunts, where the prey stand, the lie of the
+// land (ground, obstacles) and the failure zone that a fleeing prey must not reach.
+//
+// Positions are local to the level: the scene lays its levels side by side, each on its own patch of
+// ground, so that one navigation mesh baked at scene load serves them all.
 
 #include <string>
 #include <vector>
@@ -12,6 +16,19 @@ struct PreySpot {
     std::string name;
     Vec3 position;
     float hitPoints;
+    // Metres per second at which the prey bolts for the failure zone when the level starts; 0 stays put.
+    float fleeSpeed = 0.f;
+};
+
+struct Obstacle {
+    std::string name;
+    Vec3 position;  // the centre of its foot, on the ground
+    Vec3 size;      // metres
+};
+
+struct Zone {
+    Vec3 position;  // the centre of its foot, on the ground
+    Vec3 size;      // metres
 };
 
 struct LevelSpec {
@@ -22,7 +39,10 @@ struct LevelSpec {
     std::vector<PreySpot> prey;
     // Seconds of opening cutscene before the prey take the field; 0 for none.
     float cutsceneSeconds = 0.f;
-    std::string briefing;  // typed on the briefing panel when the level starts
+    std::string briefing;         // typed on the briefing panel when the level starts
+    Vec2 groundSize{80.f, 80.f};  // metres across x and z, centred on the level's origin
+    std::vector<Obstacle> obstacles;
+    Zone failZone;
 };
 
 const std::vector<LevelSpec>& mode1Levels();

@@ -13,7 +13,7 @@ constexpr int kLevels = 3;
 
 // A menu scene with the level-select buttons of both modes, and two level scenes of kLevels levels with the
 // in-level handler. Each scene records the handler it built, for the test to press.
-class NavigationTest : public ::testing::Test {
+class LevelNavigationTest : public ::testing::Test {
   protected:
     World w;
     Ref<UIButtonHandler> handler;
@@ -88,7 +88,7 @@ class NavigationTest : public ::testing::Test {
     }
 };
 
-TEST_F(NavigationTest, ASceneChangeTakesOnePlusDelayTimeFromThePressAndRestoresTimeFirst) {
+TEST_F(LevelNavigationTest, ASceneChangeTakesOnePlusDelayTimeFromThePressAndRestoresTimeFirst) {
     struct Case {
         const char* name;
         int from;
@@ -128,7 +128,7 @@ TEST_F(NavigationTest, ASceneChangeTakesOnePlusDelayTimeFromThePressAndRestoresT
     }
 }
 
-TEST_F(NavigationTest, OnlyAFlagOfExactlyOneUnlocksTheButtonAtItsPosition) {
+TEST_F(LevelNavigationTest, OnlyAFlagOfExactlyOneUnlocksTheButtonAtItsPosition) {
     PrefsStore& prefs = w.engine().prefs();
     prefs.setInt("level0", 1);
     prefs.setInt("level1", 2);
@@ -153,7 +153,7 @@ TEST_F(NavigationTest, OnlyAFlagOfExactlyOneUnlocksTheButtonAtItsPosition) {
     }
 }
 
-TEST_F(NavigationTest, NextAndSkipOnAModesLastLevelGoToTheMenuAndSkipWritesNoFlagThere) {
+TEST_F(LevelNavigationTest, NextAndSkipOnAModesLastLevelGoToTheMenuAndSkipWritesNoFlagThere) {
     for (const bool useSkip : {false, true}) {
         SCOPED_TRACE(useSkip ? "skip" : "next");
         UIButtonHandler::levelIndex = kLevels - 1;
@@ -170,7 +170,7 @@ TEST_F(NavigationTest, NextAndSkipOnAModesLastLevelGoToTheMenuAndSkipWritesNoFla
     EXPECT_EQ(progress::totalCash(w.engine().prefs()), 0);
 }
 
-TEST_F(NavigationTest, SkipBeforeTheLastLevelMarksItDoneAndAdvances) {
+TEST_F(LevelNavigationTest, SkipBeforeTheLastLevelMarksItDoneAndAdvances) {
     UIButtonHandler::levelIndex = 1;
     load(scene::kMode1Levels);
     nav().skiplevel();
@@ -186,7 +186,7 @@ TEST_F(NavigationTest, SkipBeforeTheLastLevelMarksItDoneAndAdvances) {
     EXPECT_EQ(progress::totalCash(w.engine().prefs()), 0);  // a skip pays nothing
 }
 
-TEST_F(NavigationTest, NextPressedTwiceAdvancesTwiceCheckingTheBoundEachTime) {
+TEST_F(LevelNavigationTest, NextPressedTwiceAdvancesTwiceCheckingTheBoundEachTime) {
     UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     nav().LoadNextLevel();
@@ -196,7 +196,7 @@ TEST_F(NavigationTest, NextPressedTwiceAdvancesTwiceCheckingTheBoundEachTime) {
     EXPECT_EQ(UIButtonHandler::levelIndex, 2);
 }
 
-TEST_F(NavigationTest, TheLastLevelButtonPressedWinsWhenTwoSequencesRun) {
+TEST_F(LevelNavigationTest, TheLastLevelButtonPressedWinsWhenTwoSequencesRun) {
     load(scene::kMainMenu);
     nav().LoadMode1(0);
     w.seconds(0.5);
@@ -206,7 +206,7 @@ TEST_F(NavigationTest, TheLastLevelButtonPressedWinsWhenTwoSequencesRun) {
     EXPECT_EQ(UIButtonHandler::levelIndex, 2);
 }
 
-TEST_F(NavigationTest, RewardedOperationsWaitForTheFacadeAndDoNothingWithoutIt) {
+TEST_F(LevelNavigationTest, RewardedOperationsWaitForTheFacadeAndDoNothingWithoutIt) {
     load(scene::kMode1Levels);
     w.time().timeScale = 0.f;
     nav().skip();  // no facade: only the time scale changes
@@ -231,7 +231,7 @@ TEST_F(NavigationTest, RewardedOperationsWaitForTheFacadeAndDoNothingWithoutIt) 
     EXPECT_EQ(ads.calls.back(), "ShowInterstitial 0");
 }
 
-TEST_F(NavigationTest, PauseFreezesTimeAndResumeRestoresIt) {
+TEST_F(LevelNavigationTest, PauseFreezesTimeAndResumeRestoresIt) {
     load(scene::kMode1Levels);
     EXPECT_FALSE(pausePanel->activeSelf());  // hidden at start
     nav().OpenPausePanel();
@@ -246,7 +246,7 @@ TEST_F(NavigationTest, PauseFreezesTimeAndResumeRestoresIt) {
     EXPECT_EQ(w.time().timeScale, 1.f);
 }
 
-TEST_F(NavigationTest, QuitLogsAndEndsTheApplication) {
+TEST_F(LevelNavigationTest, QuitLogsAndEndsTheApplication) {
     load(scene::kMode1Levels);
     nav().QuitGame();
     EXPECT_EQ(w.log().count(LogLevel::Info, "Quitting the game..."), 1);

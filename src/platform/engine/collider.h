@@ -1,14 +1,50 @@
 #pragma once
-// The collider role that trigger contacts name. Shapes, layers and the physics world that raises contacts
-// grow on this type; until then tests raise trigger contacts through Engine::raiseTriggerEnter.
+// A collision volume on a scene object: a box, a sphere or a capsule (upright, along the object's Y), offset
+// by `center` in the object's frame, on the object's layer (read at every query, so a layer change counts at
+// once). A trigger is a zone, not a surface: bodies pass through it, it raises the trigger-contact hook when
+// a collider enters it, and ray queries skip it unless asked (see PhysicsWorld).
+//
+// The shape is read when the collider's body is built: at the first physics step or query after the collider
+// is enabled on an active object, so fields set right after adding it count;
+// `isTrigger` and the Rigidbody's flags may change at any time and count from the next physics step.
+// `navArea` says what the collider is to the navigation bake: ground to walk on, an obstacle carved out of
+// the mesh, or nothing (the default, for anything that moves).
+
+#include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 namespace hunt {
 
+struct PhysicsBody;
+
 class Collider : public Component {
   public:
+    enum class Shape : std::uint8_t { Box, Sphere, Capsule };
+    enum class NavArea : std::uint8_t { None, Walkable, NotWalkable };
+
+    Shape shape = Shape::Box;
+    Vec3 center{0.f};     // metres, in the object's frame
+    Vec3 size{1.f};       // metres, box edges
+    float radius = 0.5f;  // metres, sphere and capsule
+    float height = 2.f;   // metres, capsule end to end (at least 2 * radius)
     bool isTrigger = false;
+    NavArea navArea = NavArea::None;
+
+    // World-space bounds of the shape at the object's current pose.
+    void worldBounds(Vec3& min, Vec3& max) const;
+    // Registered with the physics world (enabled on an active object).
+    bool inWorld() const { return body_ != nullptr; }
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+  private:
+    friend class PhysicsWorld;
+    PhysicsBody* body_ = nullptr;  // owned by the physics world
 };
 
 }  // namespace hunt

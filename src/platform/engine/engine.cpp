@@ -6,6 +6,8 @@
 
 #include "platform/engine/collider.h"
 #include "platform/engine/log.h"
+#include "platform/engine/navigation.h"
+#include "platform/engine/physics.h"
 
 namespace hunt {
 
@@ -20,7 +22,9 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
-                                                                  : config_.dataDir / kStoreFileName)) {
+                                                                  : config_.dataDir / kStoreFileName)),
+      physics_(std::make_unique<PhysicsWorld>()),
+      navigation_(std::make_unique<Navigation>(*this)) {
     application_.onQuit = [this] { quit(); };
 }
 
@@ -172,6 +176,8 @@ void Engine::loadPendingScene() {
     entry.builder(*this);
     building_ = false;
     ++scenes_.loadCount_;
+    // The scene's static geometry is all there now; agents enabled below join the new mesh.
+    navigation_->bake();
     // Creation and enable for the whole scene, in creation order, once every object exists.
     for (std::size_t i = firstNew; i < components_.size(); ++i)
         refreshComponent(*components_[i]);
@@ -196,6 +202,8 @@ void Engine::step() {
     time_.advance(nextFrameSeconds());
     loadPendingScene();
     runPendingStarts();
+    navigation_->update(time_.deltaTime);
+    physics_->step(time_.deltaTime);
     for (auto& physics : physicsSteps_)
         physics(time_.deltaTime);
     if (!posted_.empty()) {

@@ -4,10 +4,12 @@
 // One frame, in order:
 //   1. a scene load requested during the previous frame happens (old scene torn down, new one built);
 //   2. pending starts;
-//   3. physics steps and trigger contacts, then the main-thread queue (SDK callbacks);
+//   3. the navigation crowd steps (agents move their objects), then physics steps and trigger contacts,
+//      then the added physics steps, then the main-thread queue (SDK callbacks);
 //   4. every-frame hooks, in creation order;
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
 //   6. end of frame: destructions.
+// A scene load bakes the scene's navigation mesh after its builder ran, before its objects are enabled.
 // The clock is passed in: by default every frame lasts the fixed step, so a run with the same seed and
 // inputs is the same run; the real-time mode measures the wall clock and sleeps to it.
 
@@ -33,6 +35,8 @@
 namespace hunt {
 
 class Collider;
+class Navigation;
+class PhysicsWorld;
 
 struct EngineConfig {
     std::filesystem::path dataDir;  // where the store file lives; empty keeps the store in memory only
@@ -63,6 +67,9 @@ class Engine {
     Screen& screen() { return screen_; }
     const SystemInfo& systemInfo() const { return systemInfo_; }
     Application& application() { return application_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Navigation& navigation() { return *navigation_; }
+    const Navigation& navigation() const { return *navigation_; }
 
     // --- objects
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -142,6 +149,9 @@ class Engine {
     Screen screen_;
     SystemInfo systemInfo_;
     Application application_;
+    // Before the objects: colliders and agents leave these as the objects go.
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Navigation> navigation_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, for starts and updates

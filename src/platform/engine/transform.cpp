@@ -16,6 +16,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& worldPosition) {
     localPosition_ =
         parent_ ? glm::inverse(parent_->rotation()) * (worldPosition - parent_->position()) : worldPosition;
+    ++changes_;
 }
 
 Quat Transform::rotation() const {
@@ -25,6 +26,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& worldRotation) {
     localRotation_ =
         glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+    ++changes_;
 }
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
@@ -51,6 +53,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++changes_;
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -65,6 +68,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    ++changes_;
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

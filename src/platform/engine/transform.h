@@ -3,7 +3,10 @@
 //
 // World values are computed from the parent chain on every read: scenes are small and this keeps
 // re-parenting and moving a parent trivially correct. Scale is not modelled; nothing in the game uses it.
+// Every change of any transform bumps one process-wide counter, so systems that mirror poses (physics,
+// navigation) can skip their sync when nothing moved.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +25,15 @@ class Transform {
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        ++changes_;
+    }
     Vec3 localEulerAngles() const { return hunt::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
 
@@ -63,6 +72,9 @@ class Transform {
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
+    // How many transform changes the process has seen; only ever grows.
+    static std::uint64_t changeCount() { return changes_; }
+
   private:
     friend class Engine;
     void detachFromParent();
@@ -72,6 +84,7 @@ class Transform {
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Transform* parent_ = nullptr;  // owned by the engine; a parent outlives its children
     std::vector<Transform*> children_;
+    static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace hunt

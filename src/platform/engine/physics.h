@@ -1,0 +1,138 @@
+#pragma once
+// The physics world of the engine stand-in, on Bullet: the colliders of every active object, bodies kinematic
+// or dynamic, ray queries, line tests, sphere casts, trigger contacts and per-pair collision switch-off.
+//
+// Sync with transforms, both ways: every physics step (frame step 3) and every query first moves each body
+// whose transform changed since it was last read (a cheap global change counter skips this when nothing
+// moved); after the step, dynamic bodies write their pose back to their transforms. A frozen time scale
+// steps nothing: no body moves and no trigger contact is raised until time runs again.
+//
+// Queries: hits come nearest first (the sight test relies on it), with the collider, the point, the surface
+// normal and the distance from the origin. Triggers are zones, not surfaces: queries skip them unless the
+// caller passes QueryTriggers::Collide. A query that starts inside a collider does not report that collider
+// (only colliders the ray enters count), so a ray from an eye inside its own capsule still reports every
+// collider of its own body that it passes through.
+//
+// Trigger contacts: the hook is raised once when a collider starts to overlap a trigger, on the components
+// of the trigger's object with the entering collider (and, when the entering collider is not a trigger, on
+// its own object's components with the trigger); again only after the two have stopped overlapping for a
+// step. Any collider counts, Rigidbody or not, so prey moved by their agents set off triggers. Pairs whose
+// collisions are switched off raise nothing.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+
+namespace hunt {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+struct PhysicsBody;
+
+using LayerMask = std::uint32_t;
+inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr LayerMask kAllLayers = ~LayerMask{0};
+// What queries test when the caller names no layers: every layer but "ignore raycast".
+inline constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask{1} << kIgnoreRaycastLayer);
+constexpr LayerMask layerBit(int layer) {
+    return LayerMask{1} << layer;
+}
+
+enum class QueryTriggers : std::uint8_t { Ignore, Collide };
+
+struct RaycastHit {
+    Ref<Collider> collider;
+    Vec3 point{0.f};
+    Vec3 normal{0.f};
+    float distance = 0.f;  // metres from the query's origin along its direction
+
+    // The collider's object and transform; null once the collider is gone.
+    GameObject* gameObject() const;
+    Transform* transform() const;
+};
+
+class PhysicsWorld {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(const Vec3& g);
+
+    // Every hit along the ray, nearest first. The overload with `out` reuses its storage, so a caller that
+    // keeps the vector queries without allocating.
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       LayerMask mask = kDefaultRaycastLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+    void raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                    QueryTriggers triggers, std::vector<RaycastHit>& out);
+    // The nearest hit along the ray, if any.
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      LayerMask mask = kDefaultRaycastLayers,
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
+    // The nearest hit between two points, if any (a line test).
+    std::optional<RaycastHit> linecast(const Vec3& start, const Vec3& end,
+                                       LayerMask mask = kDefaultRaycastLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+    // The first collider that a sphere of `radius` touches when swept from `origin` along `direction`.
+    std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                                         float maxDistance, LayerMask mask = kDefaultRaycastLayers,
+                                         QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // Switches physical collisions (and trigger contacts) between two colliders off or on again. The
+    // setting lasts while both colliders exist, through disabling and re-enabling; queries are unaffected.
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool collisionIgnored(const Collider& a, const Collider& b) const;
+
+    // Frame step 3: moved transforms into the world, the simulation, poses back, trigger contacts.
+    void step(float deltaTime);
+    // Brings the world up to date with the transforms; queries do this themselves.
+    void syncTransforms();
+
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Bullet;
+    struct Pair {
+        std::uint32_t trigger;
+        std::uint32_t other;
+        auto operator<=>(const Pair&) const = default;
+    };
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    // Rebuilds the bodies of an object's colliders (a Rigidbody came, went or changed kind).
+    void refreshObject(GameObject& object);
+    void rebuild(PhysicsBody& body);
+    PhysicsBody* find(std::uint32_t id) const;
+    void detectTriggers();
+    bool accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const;
+    PhysicsBody* dynamicBodyOf(const Rigidbody& rigidbody) const;
+    Vec3 velocityOf(const Rigidbody& rigidbody) const;
+    void setVelocityOf(const Rigidbody& rigidbody, const Vec3& v);
+
+    std::unique_ptr<Bullet> bullet_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::vector<Pair> contacts_;     // trigger overlaps of the last step, sorted
+    std::vector<Pair> newContacts_;  // reused every step
+    std::vector<Pair> entered_;      // reused every step
+    // Switched-off pairs by the colliders' identities (their addresses stay unique while both live).
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignored_;
+    std::vector<RaycastHit> scratch_;  // the nearest-hit queries' working list
+    Vec3 gravity_{0.f, -9.81f, 0.f};
+    std::uint32_t nextId_ = 1;
+    std::uint64_t syncedGeneration_ = ~std::uint64_t{0};
+    bool pending_ = false;  // colliders joined since the last sync and wait for their bodies
+};
+
+}  // namespace hunt
