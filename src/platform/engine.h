@@ -1,9 +1,11 @@
 #pragma once
 // The engine stand-in, as the game's components see it.
 
+#include "platform/engine/audio.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "platform/engine/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

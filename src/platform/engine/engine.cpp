@@ -20,7 +20,8 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
-                                                                  : config_.dataDir / kStoreFileName)) {}
+                                                                  : config_.dataDir / kStoreFileName)),
+      device_(config_.device) {}
 
 Engine::~Engine() {
     // Tear down like a scene unload, persistent objects included, so that components see their

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/prefs_store.h"
 #include "platform/engine/random.h"
@@ -35,6 +36,7 @@ struct EngineConfig {
     std::uint32_t seed = 1;
     double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
     bool realtime = false;          // measure and sleep to the wall clock instead
+    Device device;                  // the device the run pretends to be on
 };
 
 class Engine {
@@ -53,6 +55,12 @@ class Engine {
     Random& random() { return random_; }
     PrefsStore& prefs() { return *prefs_; }
     Scheduler& scheduler() { return scheduler_; }
+    Device& device() { return device_; }
+    const Device& device() const { return device_; }
+    // The device's local date and time, seconds since 1970-01-01 00:00 (see Device).
+    double localTime() const {
+        return device_.localTimeAtStartupSeconds + time_.realtimeSinceStartup + device_.clockOffsetSeconds;
+    }
 
     // --- objects
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -130,6 +138,7 @@ class Engine {
     Random random_;
     std::unique_ptr<PrefsStore> prefs_;
     Scheduler scheduler_{time_};
+    Device device_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, for starts and updates
