@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ads_controller.h"
 #include "level/enemy_count.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
@@ -52,7 +53,8 @@ void GameManager::start() {
     UpdateFleshEnemyCountUI();
     if (GameObject* p = player.get())
         playerHealth = Ref<PlayerVitals>(p->getComponent<PlayerVitals>());
-    // The ads facade's HideBanner_MrectBottomLeft goes here once advertising exists.
+    if (AdsController* ads = AdsController::Instance.get())
+        ads->HideBanner_MrectBottomLeft();
 }
 
 void GameManager::update() {
@@ -80,7 +82,8 @@ void GameManager::showFailedPanel() {
     ToggleOtherPanels(false);
     DeactivateObject();
     engine().time().timeScale = 0.f;
-    // The ads facade's ShowBanner_MrectBottomLeft goes here once advertising exists.
+    if (AdsController* ads = AdsController::Instance.get())
+        ads->ShowBanner_MrectBottomLeft();
 }
 
 Coroutine GameManager::HandlePlayerDeath() {
@@ -139,7 +142,8 @@ Coroutine GameManager::levelcompdelay() {
     setActive(winPanel, true);
     ToggleOtherPanels(false);
     DeactivateObject();
-    // The ads facade's ShowBanner_MrectBottomLeft goes here once advertising exists.
+    if (AdsController* ads = AdsController::Instance.get())
+        ads->ShowBanner_MrectBottomLeft();
 }
 
 void GameManager::Continue() {
