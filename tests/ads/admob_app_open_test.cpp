@@ -122,7 +122,8 @@ TEST(AppOpen, PaidEventCarriesTheAppOpenIdAndTheCurrency) {
     EXPECT_EQ(e.name, "adValue.CurrencyCode = EUR");
     ASSERT_TRUE(e.parameter);
     EXPECT_EQ(e.parameter->first, ", adValue.Value = 2500");
-    EXPECT_EQ(e.parameter->second, std::string(", Formate = AppOpen, _AppOpen AdId = ") + AdmobManager::kTestAppOpenId);
+    EXPECT_EQ(e.parameter->second,
+              std::string(", Formate = AppOpen, _AppOpen AdId = ") + AdmobManager::kTestAppOpenId);
 }
 
 TEST(AppOpen, DestroyingTheManagerUnsubscribesFromTheNotifier) {

@@ -58,8 +58,8 @@ TEST_F(Banners, LoadedBannerShowsOnceAndShowingAgainLogsTheShownEventAgain) {
             ++shown;
             ASSERT_TRUE(e.parameter);
             EXPECT_EQ(e.parameter->first, ", Ad Type = Banner ");
-            EXPECT_EQ(e.parameter->second, std::string(", Formate = Banner, Banner Ad Id = ") +
-                                               AdmobManager::kTestBannerId);
+            EXPECT_EQ(e.parameter->second,
+                      std::string(", Formate = Banner, Banner Ad Id = ") + AdmobManager::kTestBannerId);
         }
     }
     EXPECT_EQ(shown, 2);
@@ -84,7 +84,8 @@ TEST_F(Banners, FailedLoadLeavesTheSlotBlankAndAShowRequestsNothingNew) {
     w.network().behaviour(AdFormat::Banner).fillRate = 0.0;
     w.facade().ShowBanner_Admob(1);
     ASSERT_TRUE(w.runUntil([&] { return w.count(AdActivity::Kind::LoadFailed, AdFormat::Banner) == 1; }));
-    EXPECT_EQ(w.log().count(AdsWorld::status("_bannerViews 1 Banner ad failed to load with error: No fill.")), 1);
+    EXPECT_EQ(w.log().count(AdsWorld::status("_bannerViews 1 Banner ad failed to load with error: No fill.")),
+              1);
     EXPECT_FALSE(w.manager()._bannerLoaded[1]);
     ASSERT_NE(view(1), nullptr);
 
@@ -151,7 +152,8 @@ TEST_F(Banners, PaidEventOfSlotTwo) {
     EXPECT_EQ(e.name, "adValue.CurrencyCode = GBP");
     ASSERT_TRUE(e.parameter);
     EXPECT_EQ(e.parameter->first, ", adValue.Value = 4200");
-    EXPECT_EQ(e.parameter->second, std::string(", Formate = Banner, Banner Ad Id = ") + AdmobManager::kTestBannerId);
+    EXPECT_EQ(e.parameter->second,
+              std::string(", Formate = Banner, Banner Ad Id = ") + AdmobManager::kTestBannerId);
 }
 
 }  // namespace

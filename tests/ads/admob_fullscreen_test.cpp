@@ -27,9 +27,11 @@ TEST_F(FullScreen, InterstitialClosedRequestsTheNextOneAtOnce) {
     const int before = w.network().loadRequests(AdFormat::Interstitial);
     w.manager().ShowInterstitialAd(0);
     EXPECT_TRUE(w.network().fullScreenAdShowing());
-    ASSERT_TRUE(w.runUntil([&] { return w.log().count(AdsWorld::status("Interstitial ad 0 full screen content closed. ")); }));
+    ASSERT_TRUE(w.runUntil(
+        [&] { return w.log().count(AdsWorld::status("Interstitial ad 0 full screen content closed. ")); }));
     EXPECT_EQ(w.network().loadRequests(AdFormat::Interstitial), before + 1);
-    ASSERT_TRUE(w.runUntil([&] { return w.manager()._interstitialAd[0] && w.manager()._interstitialAd[0]->canShowAd(); }));
+    ASSERT_TRUE(w.runUntil(
+        [&] { return w.manager()._interstitialAd[0] && w.manager()._interstitialAd[0]->canShowAd(); }));
 }
 
 TEST_F(FullScreen, InterstitialNotReadyRequestsOne) {
@@ -45,10 +47,12 @@ TEST_F(FullScreen, RewardedNotReadyCallsFailedOnceSynchronouslyBeforeTheRequest)
     int failed = 0;
     int requestsAtFailure = -1;
     bool rewarded = false;
-    w.manager().ShowRewardedAd(0, [&] { rewarded = true; }, [&] {
-        ++failed;
-        requestsAtFailure = w.network().loadRequests(AdFormat::Rewarded);
-    });
+    w.manager().ShowRewardedAd(
+        0, [&] { rewarded = true; },
+        [&] {
+            ++failed;
+            requestsAtFailure = w.network().loadRequests(AdFormat::Rewarded);
+        });
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(w.network().loadRequests(AdFormat::Rewarded), requestsAtFailure + 1);
     w.seconds(8.0);
@@ -59,10 +63,12 @@ TEST_F(FullScreen, RewardedNotReadyCallsFailedOnceSynchronouslyBeforeTheRequest)
 TEST_F(FullScreen, RewardedRewardsOnlyWhenWatchedToTheEnd) {
     for (bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched to the end" : "closed early");
-        ASSERT_TRUE(w.runUntil([&] { return w.manager()._rewardedAd[0] && w.manager()._rewardedAd[0]->canShowAd(); }));
+        ASSERT_TRUE(w.runUntil(
+            [&] { return w.manager()._rewardedAd[0] && w.manager()._rewardedAd[0]->canShowAd(); }));
         w.network().behaviour(AdFormat::Rewarded).watchedToEnd = watched;
         int rewards = 0;
-        w.manager().ShowRewardedAd(0, [&] { ++rewards; }, nullptr);
+        w.manager().ShowRewardedAd(
+            0, [&] { ++rewards; }, nullptr);
         EXPECT_EQ(rewards, 0);  // never inside the call
         ASSERT_TRUE(w.runUntil([&] { return !w.network().fullScreenAdShowing(); }));
         w.frames(1);
@@ -87,9 +93,10 @@ TEST_F(FullScreen, RewardedInterstitialGrantsWithItsShownEvent) {
     EXPECT_EQ(w.log().count(AdsWorld::status("RewardedInterstital ad granted a reward: 1")), 1);
     bool shown = false;
     for (const AnalyticsEvent& e : w.analytics().events()) {
-        if (e.name == "Ad Action = Show" && e.parameter && e.parameter->first == ", Ad Type = RewardedInterstitial ")
-            shown = e.parameter->second ==
-                    std::string(", RewardedInterstitial Ad Id = ") + AdmobManager::kTestRewardedInterstitialId;
+        if (e.name == "Ad Action = Show" && e.parameter &&
+            e.parameter->first == ", Ad Type = RewardedInterstitial ")
+            shown = e.parameter->second == std::string(", RewardedInterstitial Ad Id = ") +
+                                               AdmobManager::kTestRewardedInterstitialId;
     }
     EXPECT_TRUE(shown);
 }
@@ -98,7 +105,8 @@ TEST_F(FullScreen, FailedToOpenReloadsWithoutCallingBack) {
     w.network().behaviour(AdFormat::Rewarded).failToOpen = true;
     const int before = w.network().loadRequests(AdFormat::Rewarded);
     bool called = false;
-    w.manager().ShowRewardedAd(0, [&] { called = true; }, [&] { called = true; });
+    w.manager().ShowRewardedAd(
+        0, [&] { called = true; }, [&] { called = true; });
     w.frames(2);
     EXPECT_FALSE(called);
     EXPECT_TRUE(w.log().contains("Rewarded ad failed to open full screen content with error : Code: 0"));
@@ -120,8 +128,10 @@ TEST_F(FullScreen, LoadWithNeitherAdNorErrorLeavesTheSlotEmpty) {
          [](AdmobManager& m) { return !m._rewardedAd[0]; },
          "Unexpected error: Rewarded load event fired with null ad and null error."},
         {AdFormat::RewardedInterstitial, [](AdmobManager& m) { m.RequestAndLoadRewarded_InterstitalAd(0); },
-         [](AdmobManager& m) { return !m._rewardedIntertitialAd[0]; }, "RewardedInterstital ad failed to load."},
-        {AdFormat::AppOpen, [](AdmobManager& m) { m.LoadAppOpenAd(); }, [](AdmobManager& m) { return !m._appOpenAd; },
+         [](AdmobManager& m) { return !m._rewardedIntertitialAd[0]; },
+         "RewardedInterstital ad failed to load."},
+        {AdFormat::AppOpen, [](AdmobManager& m) { m.LoadAppOpenAd(); },
+         [](AdmobManager& m) { return !m._appOpenAd; },
          "Unexpected error: App open ad load event fired with  null ad and null error."},
     };
     for (const Case& c : cases) {
@@ -154,10 +164,11 @@ TEST_F(FullScreen, PaidStringsOfEveryFormat) {
     }
     ASSERT_EQ(paid.size(), 2u);
     EXPECT_EQ(paid[0].first, ", adValue.Value = 1500");
-    EXPECT_EQ(paid[0].second, std::string(", Formate = Rewarded video, Rewarded Ad Id = ") + AdmobManager::kTestRewardedId);
+    EXPECT_EQ(paid[0].second,
+              std::string(", Formate = Rewarded video, Rewarded Ad Id = ") + AdmobManager::kTestRewardedId);
     EXPECT_EQ(paid[1].first, ", adValue.Value = -1294967296");
-    EXPECT_EQ(paid[1].second,
-              std::string(", Formate = Interstitial, Interstitial Ad Id = ") + AdmobManager::kTestInterstitialId);
+    EXPECT_EQ(paid[1].second, std::string(", Formate = Interstitial, Interstitial Ad Id = ") +
+                                  AdmobManager::kTestInterstitialId);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST(AdmobManagerSetup, ConsentObtainedEarlierInitialisesAtStartBeforeTheRefresh
     EXPECT_EQ(w.log().count("Google Mobile Ads Initializing."), 1);
     const auto& e = w.log().entries();
     auto at = [&](const std::string& m) {
-        return std::find_if(e.begin(), e.end(), [&](const LogEntry& x) { return x.message == m; }) - e.begin();
+        return std::find_if(e.begin(), e.end(), [&](const LogEntry& x) { return x.message == m; }) -
+               e.begin();
     };
     EXPECT_LT(at("Google Mobile Ads Initializing."), at("Google Mobile Ads consent updated."));
     EXPECT_EQ(w.consent().updates(), 1);
@@ -74,7 +75,8 @@ TEST(AdmobManagerSetup, ConsentUpdateFailureOnAFirstRunLeavesTheSdkAlone) {
     AdsWorld w(setup);
     w.build();
     w.seconds(3.0);
-    EXPECT_EQ(w.log().count(LogLevel::Warning, "Failed to gather consent with error: Network unreachable."), 1);
+    EXPECT_EQ(w.log().count(LogLevel::Warning, "Failed to gather consent with error: Network unreachable."),
+              1);
     EXPECT_EQ(w.network().initializeCalls(), 0);
     EXPECT_FALSE(AdmobManager::_isInitialized.has_value());
     EXPECT_EQ(w.network().loadRequests(AdFormat::Interstitial), 0);
@@ -115,9 +117,9 @@ TEST(AdmobManagerSetup, LowMemoryGateBoundary) {
         int deviceMB;
         bool gated;
     };
-    for (const Case& c : {Case{"below the threshold", true, 2, 1900, true},
-                          Case{"exactly the threshold", true, 2, 2048, false},
-                          Case{"gate off", false, 2, 1900, false}}) {
+    for (const Case& c :
+         {Case{"below the threshold", true, 2, 1900, true},
+          Case{"exactly the threshold", true, 2, 2048, false}, Case{"gate off", false, 2, 1900, false}}) {
         SCOPED_TRACE(c.name);
         AdsSetup setup;
         setup.engine.device.systemMemorySizeMB = c.deviceMB;

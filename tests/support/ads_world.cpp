@@ -50,8 +50,8 @@ void AdsWorld::build(std::function<void(AdmobManager&, AdsController&)> configur
         background.addComponent<Panel>();
         Text& text = engine.createObject("Countdown", &timer.transform()).addComponent<Text>();
         facade.adNotAvailableImage = Ref<GameObject>(notAvailable);
-        facade._LoadingAdStuff = {Ref<GameObject>(canvas), Ref<GameObject>(timer), Ref<GameObject>(background), 5,
-                                  Ref<Text>(text)};
+        facade._LoadingAdStuff = {Ref<GameObject>(canvas), Ref<GameObject>(timer),
+                                  Ref<GameObject>(background), 5, Ref<Text>(text)};
 
         manager_ = Ref<AdmobManager>(manager);
         facade_ = Ref<AdsController>(facade);
@@ -77,8 +77,8 @@ bool AdsWorld::runUntil(const std::function<bool()>& done, double limitSeconds) 
 
 int AdsWorld::count(AdActivity::Kind kind, AdFormat format) const {
     const auto& a = network_->activities();
-    return static_cast<int>(
-        std::count_if(a.begin(), a.end(), [&](const AdActivity& x) { return x.kind == kind && x.format == format; }));
+    return static_cast<int>(std::count_if(
+        a.begin(), a.end(), [&](const AdActivity& x) { return x.kind == kind && x.format == format; }));
 }
 
 std::string AdsWorld::status(const std::string& message) {

@@ -36,7 +36,7 @@ struct EngineConfig {
     std::uint32_t seed = 1;
     double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
     bool realtime = false;          // measure and sleep to the wall clock instead
-    Device device;                  // the device the run pretends to be on
+    Device device{};                // the device the run pretends to be on
 };
 
 class Engine {
