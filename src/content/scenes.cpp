@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/ads_services.h"
 #include "content/builder.h"
 #include "content/cutscene_director.h"
 #include "content/launch_loader.h"
@@ -18,6 +19,9 @@ void registerScenes(Engine& engine) {
 
 void buildLaunchScene(Engine& engine) {
     Builder b(engine);
+    // Advertising and analytics start here, at build index 0, so that they are running before the first
+    // menu or level asks for a banner.
+    buildAdsServices(b);
     b.object("Launcher").addComponent<LaunchLoader>();
 }
 
