@@ -36,7 +36,7 @@ bool parseBool(std::string_view text, bool& out) {
     return false;
 }
 
-// One "key=value" of an --ad specification.
+// One "key=value" of an --ad setting.
 std::optional<std::string> applyKey(AdFormatBehaviour& b, std::string_view key, std::string_view value) {
     double number = 0.0;
     if (key == "fill") {
@@ -81,11 +81,11 @@ std::optional<std::string> applyKey(AdFormatBehaviour& b, std::string_view key, 
     return std::nullopt;
 }
 
-std::optional<std::string> applySpec(AdsNetworkConfig& config, const std::string& spec) {
-    const auto colon = spec.find(':');
+std::optional<std::string> applyAdSetting(AdsNetworkConfig& config, const std::string& setting) {
+    const auto colon = setting.find(':');
     if (colon == std::string::npos)
-        return "--ad '" + spec + "': expected FORMAT:key=value[,key=value...]";
-    const std::string_view format = std::string_view(spec).substr(0, colon);
+        return "--ad '" + setting + "': expected FORMAT:key=value[,key=value...]";
+    const std::string_view format = std::string_view(setting).substr(0, colon);
     std::vector<AdFormatBehaviour*> targets;
     if (format == "all") {
         for (auto& b : config.formats)
@@ -93,20 +93,20 @@ std::optional<std::string> applySpec(AdsNetworkConfig& config, const std::string
     } else if (auto it = formatNames().find(format); it != formatNames().end()) {
         targets.push_back(&config.formats[static_cast<std::size_t>(it->second)]);
     } else {
-        return "--ad '" + spec +
+        return "--ad '" + setting +
                "': unknown format (banner, interstitial, rewarded, rewarded-interstitial, app-open, all)";
     }
-    std::string_view rest = std::string_view(spec).substr(colon + 1);
+    std::string_view rest = std::string_view(setting).substr(colon + 1);
     while (!rest.empty()) {
         const auto comma = rest.find(',');
         const std::string_view pair = rest.substr(0, comma);
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
         const auto eq = pair.find('=');
         if (eq == std::string_view::npos)
-            return "--ad '" + spec + "': expected key=value, got '" + std::string(pair) + "'";
+            return "--ad '" + setting + "': expected key=value, got '" + std::string(pair) + "'";
         for (AdFormatBehaviour* b : targets) {
             if (auto error = applyKey(*b, pair.substr(0, eq), pair.substr(eq + 1)))
-                return "--ad '" + spec + "': " + *error;
+                return "--ad '" + setting + "': " + *error;
         }
     }
     return std::nullopt;
@@ -165,7 +165,7 @@ std::string onOff(bool b) {
 
 void addAdsOptions(CLI::App& app, AdsOptions& o) {
     app.add_option(
-        "--ad", o.adSpecs,
+        "--ad", o.adSettings,
         "Simulated ad network per format, FORMAT:key=value,... (FORMAT banner, interstitial, rewarded, "
         "rewarded-interstitial, app-open or all; keys fill 0-1, latency SECONDS, error "
         "no-fill|network|none, watched yes|no, open-fails yes|no, on-screen SECONDS, micros N, currency "
@@ -190,8 +190,8 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
     AdsNetworkConfig network;
     network.seed = seed;
     network.initFails = options.initFails;
-    for (const std::string& spec : options.adSpecs) {
-        if (auto e = applySpec(network, spec)) {
+    for (const std::string& setting : options.adSettings) {
+        if (auto e = applyAdSetting(network, setting)) {
             error = *e;
             return nullptr;
         }

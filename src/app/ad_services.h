@@ -24,7 +24,7 @@ namespace hunt::app {
 class ScriptRunner;
 
 struct AdsOptions {
-    std::vector<std::string> adSpecs;  // "FORMAT:key=value,..." in the order given
+    std::vector<std::string> adSettings;  // "FORMAT:key=value,..." in the order given
     std::string consent = "not-required";
     std::string analyticsDependencies = "available";
     std::string analyticsOut;

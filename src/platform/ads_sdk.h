@@ -100,16 +100,16 @@ struct ResponseInfo {
 
 struct AdapterStatus {
     bool ready = false;
-    std::string description;
+    std::string detail;
 };
 struct InitializationStatus {
     std::map<std::string, AdapterStatus> adapters;
 };
 
 struct RequestConfiguration {
-    enum class Tag { Unspecified, True, False };
-    Tag tagForChildDirectedTreatment = Tag::Unspecified;
-    Tag tagForUnderAgeOfConsent = Tag::Unspecified;
+    enum class Tag { Unset, True, False };
+    Tag tagForChildDirectedTreatment = Tag::Unset;
+    Tag tagForUnderAgeOfConsent = Tag::Unset;
     bool sameAppKeyEnabled = false;
     std::vector<std::string> testDeviceIds;
 };

@@ -44,7 +44,7 @@ TEST(AdmobManagerSetup, FreshInstallInitialisesAfterConsentAndPreloadsAtZeroFour
     EXPECT_EQ(w.network().loadRequests(AdFormat::Banner), 0);
     // Test mode: no request configuration, every slot the format's test id.
     EXPECT_EQ(w.network().requestConfiguration().tagForChildDirectedTreatment,
-              RequestConfiguration::Tag::Unspecified);
+              RequestConfiguration::Tag::Unset);
     EXPECT_EQ(w.manager().InterstitialAdId[0], AdmobManager::kTestInterstitialId);
 }
 
