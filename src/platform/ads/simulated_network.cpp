@@ -189,22 +189,25 @@ void SimulatedAdsNetwork::show(FullScreenAd& ad, std::function<void(Reward)> onR
         record(AdActivity::Kind::Paid, format, a->adUnitId(), a.get(), micros(value));
         a->OnAdPaid.invoke(value);
     });
-    schedule(b.onScreenSeconds,
-             [this, weak = std::weak_ptr<FullScreenAd>(self), format, earns, onReward = std::move(onReward)] {
-                 auto a = weak.lock();
-                 onScreen_ = nullptr;
-                 onScreenHold_.reset();
-                 if (!a || a->destroyed())
-                     return;
-                 if (earns) {
-                     Reward reward;
-                     record(AdActivity::Kind::RewardEarned, format, a->adUnitId(), a.get());
-                     if (onReward)
-                         onReward(reward);
-                 }
-                 record(AdActivity::Kind::Closed, format, a->adUnitId(), a.get());
-                 a->OnAdFullScreenContentClosed.invoke();
-             });
+    schedule(b.onScreenSeconds, [this, weak = std::weak_ptr<FullScreenAd>(self), raw = &ad, format, earns,
+                                 onReward = std::move(onReward)] {
+        auto a = weak.lock();
+        // Only this ad's own screen time ends here: one destroyed early may have made way for another.
+        if (onScreen_ == raw) {
+            onScreen_ = nullptr;
+            onScreenHold_.reset();
+        }
+        if (!a || a->destroyed())
+            return;
+        if (earns) {
+            Reward reward;
+            record(AdActivity::Kind::RewardEarned, format, a->adUnitId(), a.get());
+            if (onReward)
+                onReward(reward);
+        }
+        record(AdActivity::Kind::Closed, format, a->adUnitId(), a.get());
+        a->OnAdFullScreenContentClosed.invoke();
+    });
 }
 
 void SimulatedAdsNetwork::loadBanner(BannerView& view) {
