@@ -137,6 +137,7 @@ int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
     double levelStartedAt = 0.0;
     double sceneChangeAt = -1.0;  // when the next-level press happened; -1 while none is under way
     bool interstitialAsked = false;
+    bool checkedDevice = false;
 
     while (!engine.quitRequested() && engine.time().realtimeSinceStartup < options.maxSeconds) {
         engine.step();
@@ -153,6 +154,17 @@ int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
             nextShotAt = now + engine.random().Range(kMinShotInterval, kMaxShotInterval);
         }
 
+        if (!checkedDevice) {
+            // The memory gate is decided when the ad manager starts, on the frame after the launch scene.
+            const AdsController* facade = AdsController::Instance.get();
+            const AdmobManager* m = facade ? facade->_admobManager.get() : nullptr;
+            if (m && m->deviceRam > 0.f) {
+                checkedDevice = true;
+                if (m->lowRam)
+                    timeline.say("ads: none on this device (" +
+                                 std::to_string(static_cast<int>(m->deviceRam)) + " MB of memory)");
+            }
+        }
         GameManager* gm = GameManager::instance.get();
         if (!gm)
             continue;
