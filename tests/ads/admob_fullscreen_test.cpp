@@ -146,6 +146,21 @@ TEST_F(FullScreen, LoadWithNeitherAdNorErrorLeavesTheSlotEmpty) {
     }
 }
 
+TEST_F(FullScreen, OverlappingRequestsKeepTheLastAdAndDestroyTheOneItReplaces) {
+    w.manager().DestroyInterstitialAd(0);
+    w.network().behaviour(AdFormat::Interstitial).latencySeconds = 1.0;
+    w.manager().RequestAndLoadInterstitialAd(0);
+    w.seconds(0.5);
+    w.manager().RequestAndLoadInterstitialAd(0);  // the slot is still empty: nothing to destroy
+    ASSERT_TRUE(w.runUntil([&] { return w.manager()._interstitialAd[0] != nullptr; }));
+    const std::shared_ptr<InterstitialAd> first = w.manager()._interstitialAd[0];
+    w.seconds(0.6);
+    ASSERT_NE(w.manager()._interstitialAd[0], nullptr);
+    EXPECT_NE(w.manager()._interstitialAd[0], first);
+    EXPECT_TRUE(first->destroyed());
+    EXPECT_FALSE(w.manager()._interstitialAd[0]->destroyed());
+}
+
 TEST_F(FullScreen, PaidStringsOfEveryFormat) {
     w.network().behaviour(AdFormat::Rewarded).paidMicros = 1500;
     w.network().behaviour(AdFormat::Rewarded).currencyCode = "USD";

@@ -104,6 +104,16 @@ TEST_F(Facade, RewardFallbackChainInOrder) {
     }
 }
 
+TEST_F(Facade, SlotOutsideTheManagersReadsAsEmpty) {
+    int failures = 0;
+    w.facade().ShowRewardedAd(5, nullptr, [&] { ++failures; });
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(w.network().fullScreenAdShowing());
+    w.facade().ShowInterstitial(-1);
+    EXPECT_EQ(w.log().count(AdsWorld::status("_interstitialAd -1 is Out of bound")), 1);
+    EXPECT_FALSE(w.network().fullScreenAdShowing());
+}
+
 TEST_F(Facade, NotAvailablePanelHidesAfterOneSecondOfScaledTime) {
     leaveOnly(Ready::Nothing);
     w.engine().time().timeScale = 0.f;
