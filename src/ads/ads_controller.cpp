@@ -66,16 +66,21 @@ void AdsController::ShowBanner_Admob(int index) {
     m->LoadAndShow_BannerAd(index);
 }
 
+// Hiding or destroying a slot without a record has nothing to act on.
+static bool hasRecord(const AdmobManager& m, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < m._BannerAdUnit.size();
+}
+
 void AdsController::HideBanner_Admob(int index) {
     AdmobManager* m = _admobManager.get();
-    if (!m || m->_BannerAdUnit.empty() || _adsRemoved)
+    if (!m || _adsRemoved || !hasRecord(*m, index))
         return;
     m->Hide_BannerAd(index);
 }
 
 void AdsController::DestroyBanner_Admob(int index) {
     AdmobManager* m = _admobManager.get();
-    if (!m || m->_BannerAdUnit.empty() || _adsRemoved)
+    if (!m || _adsRemoved || !hasRecord(*m, index))
         return;
     m->Destroy_BannerAd(index);
 }
