@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "app/ad_services.h"
 #include "app/demo.h"
 #include "app/script_runner.h"
 #include "app/world_commands.h"
@@ -26,17 +28,33 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "hunt-data";
 }
 
-std::unique_ptr<Engine> startEngine(const std::string& dataDir, std::uint32_t seed, bool realtime,
-                                    bool openUrls) {
+struct Session {
+    std::unique_ptr<Engine> engine;
+    // Declared after the engine so that it goes first: the engine's last frame has run by then, and its
+    // teardown only unsubscribes, which a detached SDK accepts quietly.
+    std::unique_ptr<AdServices> services;
+};
+
+std::optional<Session> startSession(const std::string& dataDir, std::uint32_t seed, bool realtime,
+                                    bool openUrls, const AdsOptions& ads, std::ostream& err) {
     EngineConfig config;
     config.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
     config.seed = seed;
     config.realtime = realtime;
-    auto engine = std::make_unique<Engine>(config);
-    engine->application().launchUrls = openUrls;
-    content::registerScenes(*engine);
-    engine->scenes().loadScene(0);
-    return engine;
+    applyDeviceOptions(config, ads);
+    applyContentOptions(ads);
+    Session session;
+    session.engine = std::make_unique<Engine>(config);
+    session.engine->application().launchUrls = openUrls;
+    std::string error;
+    session.services = AdServices::create(*session.engine, seed, ads, error);
+    if (!session.services) {
+        err << "hunt: " << error << "\n";
+        return std::nullopt;
+    }
+    content::registerScenes(*session.engine);
+    session.engine->scenes().loadScene(0);
+    return session;
 }
 
 }  // namespace
@@ -62,6 +80,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ->capture_default_str();
     app.add_option("--developer-url", pages.developerPage, "Address of the developer's store page")
         ->capture_default_str();
+    AdsOptions ads;
+    addAdsOptions(app, ads);
     app.fallthrough();
 
     CLI::App* demo = app.add_subcommand("demo", "Play from the launch scene with an autopilot (the default)");
@@ -82,9 +102,12 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
             err << "hunt: cannot open script '" << scriptPath << "'\n";
             return 1;
         }
-        auto engine = startEngine(dataDir, seed, realtime, openUrls);
+        auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
+        if (!session) return 1;
+        Engine* engine = session->engine.get();
         ScriptRunner runner(*engine, out);
         addWorldCommands(runner, *engine);
+        addAdsCommands(runner, *engine, *session->services);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
         if (!failure) failure = runner.run(commands);
@@ -98,12 +121,17 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
-    auto engine = startEngine(dataDir, seed, realtime, openUrls);
+    auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
+    if (!session) return 1;
+    Engine* engine = session->engine.get();
     ConsoleLogSink console(err);
     // The demo's own timeline is the story; the engine's log goes to the error stream only when asked.
     const bool verbose = std::getenv("HUNT_LOG") != nullptr;
     if (verbose) Log::addSink(console);
-    const int code = runDemo(*engine, out);
+    DemoOptions demoOptions;
+    demoOptions.network = &session->services->network();
+    demoOptions.analytics = &session->services->analytics();
+    const int code = runDemo(*engine, out, demoOptions);
     if (verbose) Log::removeSink(console);
     return code;
 }

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/ads_controller.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
 #include "level/progress.h"
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
+#include "platform/ads/simulated_network.h"
+#include "platform/analytics/simulated_analytics.h"
 #include "platform/engine.h"
 #include "platform/kit.h"
 
@@ -90,6 +93,48 @@ const Typing* finishedBriefing(Engine& engine) {
     return nullptr;
 }
 
+std::string formatName(AdFormat format) {
+    return std::string(adFormatName(format)) + (format == AdFormat::Banner ? "" : " ad");
+}
+
+// "banner slot 2 (medium rectangle, BottomLeft)", found through the manager's views.
+std::string bannerName(const AdActivity& a) {
+    const AdsController* facade = AdsController::Instance.get();
+    const AdmobManager* m = facade ? facade->_admobManager.get() : nullptr;
+    if (m) {
+        for (std::size_t i = 0; i < m->_bannerViews.size(); ++i) {
+            const BannerView* v = m->_bannerViews[i].get();
+            if (v == a.ad) {
+                return "banner slot " + std::to_string(i) + " (" + v->size().toString() + ", " +
+                       std::string(adPositionName(v->position())) + ")";
+            }
+        }
+    }
+    return "banner";
+}
+
+// The ad activity worth a line of the timeline; loads and requests stay out of the story.
+std::string describe(const AdActivity& a) {
+    using K = AdActivity::Kind;
+    switch (a.kind) {
+        case K::Initialized: return "ads: SDK initialised";
+        case K::InitFailed: return "ads: SDK initialisation failed";
+        case K::Shown: return "ad: " + formatName(a.format) + " shown (slot 0)";
+        case K::ShowFailed: return "ad: " + formatName(a.format) + " failed to open";
+        case K::RewardEarned: return "ad: " + formatName(a.format) + " watched to the end";
+        case K::Closed: return "ad: " + formatName(a.format) + " closed";
+        case K::BannerVisible: return "ad: " + bannerName(a) + " shown";
+        case K::BannerHidden: return "ad: " + bannerName(a) + " hidden";
+        case K::Paid: return "ad: revenue " + a.detail + " micros from the " + formatName(a.format);
+        case K::LoadFailed:
+            return a.format == AdFormat::Banner ? "ad: " + bannerName(a) + " failed to load" : std::string{};
+        case K::AppState: return "app: " + a.detail;
+        case K::LoadRequested:
+        case K::Loaded: return {};
+    }
+    return {};
+}
+
 enum class Phase {
     Splash,        // waiting to read the privacy panel, or for the splash to load the menu
     Menu,          // reading the main menu
@@ -109,6 +154,12 @@ class Autopilot {
 
     int run(const DemoOptions& options) {
         timeline_.say("demo: cash " + std::to_string(progress::totalCash(engine_.prefs())) + " at start");
+        network_ = options.network;
+        if (network_) {
+            network_->setObserver([this](const AdActivity& a) {
+                if (const std::string line = describe(a); !line.empty()) timeline_.say(line);
+            });
+        }
         int seenLoads = engine_.scenes().loadCount();
         while (!engine_.quitRequested() && engine_.time().realtimeSinceStartup < options.maxSeconds) {
             engine_.step();
@@ -118,15 +169,39 @@ class Autopilot {
                 sceneLoaded();
                 continue;
             }
+            reportMemoryGate();
+            // A full-screen ad covers the game: the player can only watch it.
+            if (network_ && network_->fullScreenAdShowing()) continue;
             tick();
         }
         engine_.quit();
+        if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
                       unlockedSummary());
+        if (options.analytics) {
+            int revenue = 0;
+            for (const AnalyticsEvent& e : options.analytics->events())
+                revenue += e.name.rfind("adValue.CurrencyCode = ", 0) == 0 ? 1 : 0;
+            timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
+                          " events sent, " + std::to_string(revenue) + " of them ad revenue");
+        }
         return 0;
     }
 
   private:
+    // The memory gate is decided when the ad manager starts, on the frame after the launch scene.
+    void reportMemoryGate() {
+        if (checkedDevice_) return;
+        const AdsController* facade = AdsController::Instance.get();
+        const AdmobManager* m = facade ? facade->_admobManager.get() : nullptr;
+        if (!m || m->deviceRam <= 0.f) return;
+        checkedDevice_ = true;
+        if (m->lowRam) {
+            timeline_.say("ads: none on this device (" + std::to_string(static_cast<int>(m->deviceRam)) +
+                          " MB of memory)");
+        }
+    }
+
     void go(Phase phase, double after = 0.0) {
         phase_ = phase;
         phaseAt_ = now_ + after;
@@ -326,17 +401,20 @@ class Autopilot {
     void won(GameManager& gm) {
         if (!due()) return;
         if (!doubled_) {
-            // The reward screen is up since the frame after the panel; with no ads facade the doubling is
-            // never granted, so the offer and the cash stay as they are.
+            // The reward screen is up since the frame after the panel. Doubling asks for a rewarded ad; what
+            // it grants arrives later, so the screen is read again before moving on.
             doubled_ = true;
             const auto* screen = gm.winPanel->getComponent<LevelWinController>();
             const Text* reward = screen ? screen->rewardText.get() : nullptr;
             timeline_.say("reward screen: \"" + (reward ? reward->text : std::string("?")) + "\"");
             press("WinDoubleRewardButton");
-            timeline_.say("  no rewarded ad here: " + textOf(engine_, "RewardText"));
             phaseAt_ = now_ + kWinPanelSeconds;
             return;
         }
+        const auto* screen = gm.winPanel->getComponent<LevelWinController>();
+        const Text* reward = screen ? screen->rewardText.get() : nullptr;
+        timeline_.say("  reward screen now: \"" + (reward ? reward->text : std::string("?")) + "\", cash " +
+                      std::to_string(progress::totalCash(engine_.prefs())));
         const bool last = UIButtonHandler::levelIndex + 1 >= static_cast<int>(gm.levels.size());
         if (press("WinNextLevelButton")) {
             if (last) {
@@ -349,6 +427,8 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    SimulatedAdsNetwork* network_ = nullptr;
+    bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
     double now_ = 0.0;
     double phaseAt_ = 0.0;

@@ -6,7 +6,9 @@
 // a first run, turns the music down in the menu's settings, picks the first level of mode 1, reads the
 // briefing and presses OK, shoots the live prey one after another (pausing once), looks at the win panel and
 // its reward screen, presses next level, and after mode 1's last level is back in the menu with the won
-// levels unlocked; then it plays mode 2 the same way and leaves through the exit confirmation. The timeline
+// levels unlocked; then it plays mode 2 the same way and leaves through the exit confirmation. It holds
+// still while a full-screen ad covers the screen, and the timeline shows the ads: which format or banner
+// slot, shown or hidden, rewards granted and revenue. The timeline
 // is stamped with simulated real time, so two runs with the same seed and a fresh data directory print the
 // same bytes.
 
@@ -14,12 +16,16 @@
 
 namespace hunt {
 class Engine;
-}
+class SimulatedAdsNetwork;
+class SimulatedAnalytics;
+}  // namespace hunt
 
 namespace hunt::app {
 
 struct DemoOptions {
-    double maxSeconds = 900.0;  // a safety stop for the autopilot, in simulated seconds
+    double maxSeconds = 900.0;                // a safety stop for the autopilot, in simulated seconds
+    SimulatedAdsNetwork* network = nullptr;   // when set, its ad activity joins the timeline
+    SimulatedAnalytics* analytics = nullptr;  // when set, the run ends with a summary of the events sent
 };
 
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});

@@ -1,6 +1,7 @@
 // The launch scene: the splash with its privacy panel and loading indicator, and the alert panel, which
 // survives every later scene load so that any scene can raise an alert.
 
+#include "content/ads_services.h"
 #include "content/builder.h"
 #include "content/scenes.h"
 #include "menus/alert_message.h"
@@ -45,6 +46,9 @@ void buildAlertCanvas(Builder& b) {
 
 void buildLaunchScene(Engine& engine) {
     Builder b(engine);
+    // Advertising and analytics start here, at build index 0, so that they are running before the first
+    // menu or level asks for a banner.
+    buildAdsServices(b);
     buildAlertCanvas(b);
 
     GameObject& canvas = b.object("Canvas");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/ads_hooks.h"
+#include "ads/ads_facade.h"
 #include "level/enemy_count.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"

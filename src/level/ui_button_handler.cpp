@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/ads_hooks.h"
+#include "ads/ads_facade.h"
 #include "level/game_manager.h"
 #include "level/progress.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/ads_hooks.h"
+#include "ads/ads_facade.h"
 #include "level/progress.h"
 #include "menus/outside_pages.h"
 
@@ -15,11 +15,11 @@ void setActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void MainNenu::awake() {
-    engine().screen().sleepTimeout = Screen::kNeverSleep;
+    engine().device().sleepTimeout = SleepTimeout::NeverSleep;
 }
 
 void MainNenu::start() {
-    engine().screen().sleepTimeout = Screen::kNeverSleep;
+    engine().device().sleepTimeout = SleepTimeout::NeverSleep;
     engine().time().timeScale = 1.f;
     showCash(progress::totalCash(engine().prefs()));
     setActive(ExitPanel, false);

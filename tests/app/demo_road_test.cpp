@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "support/world.h"
@@ -55,12 +56,16 @@ TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
 
 TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
     TempDir dir;
-    ASSERT_EQ(hunt(dataDir(dir) + " demo").code, 0);
+    const HuntRun first = hunt(dataDir(dir) + " demo");
+    ASSERT_EQ(first.code, 0);
+    const auto over = first.out.find("demo over: cash ");
+    ASSERT_NE(over, std::string::npos);
+    const std::string cash = first.out.substr(over + 16, first.out.find(',', over) - over - 16);
     const HuntRun again = hunt(dataDir(dir) + " demo");
     ASSERT_EQ(again.code, 0);
     EXPECT_EQ(again.out.find("privacy panel up"), std::string::npos);
     EXPECT_NE(again.out.find("splash: privacy accepted before"), std::string::npos);
-    EXPECT_NE(again.out.find("demo: cash 2500 at start"), std::string::npos);
+    EXPECT_NE(again.out.find("demo: cash " + cash + " at start"), std::string::npos) << cash;
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
@@ -69,7 +74,11 @@ TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
         TempDir dir;
         const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");
         EXPECT_EQ(r.code, 0);
-        EXPECT_EQ(r.out.find(" error "), std::string::npos);
+        // No line logged at error level (ad status lines may quote an SDK error in their text).
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_NE(line.substr(line.find(' ') + 1, 6), "error ") << line;
+        }
     }
 }
 

@@ -123,7 +123,7 @@ TEST_F(MenuTest, StartShowsTheCashRunsTimeAndKeepsTheScreenOn) {
     EXPECT_EQ(cash[0]->text, "700");
     EXPECT_EQ(cash[1]->text, "700");
     EXPECT_EQ(w.time().timeScale, 1.f);
-    EXPECT_EQ(w.engine().screen().sleepTimeout, Screen::kNeverSleep);
+    EXPECT_EQ(w.engine().device().sleepTimeout, SleepTimeout::NeverSleep);
     EXPECT_FALSE(exitPanel->activeSelf());
     EXPECT_FALSE(settingPanel->activeSelf());
     EXPECT_TRUE(menuPanel->activeSelf());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/ads_hooks.h"
+#include "ads/ads_facade.h"
 
 namespace hunt::test {
 

@@ -1,22 +1,30 @@
 #pragma once
-// Audio sources and clips. Headless there is no sound: a source keeps its clip, volume and playing state, and
-// counts its plays, so the game's use of it can be seen and tested.
+// Audio sources and clips. Headless there is no sound: a source keeps its clip, volume and playing state,
+// counts its plays and remembers its one-shots, so the game's use of it can be seen and tested.
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
 namespace hunt {
 
 struct AudioClip {
-    std::string name;
+    std::string name;  // empty: no clip assigned
     float lengthSeconds = 0.f;
+    explicit operator bool() const { return !name.empty(); }
+    friend bool operator==(const AudioClip&, const AudioClip&) = default;
 };
 
 class AudioSource : public Component {
   public:
+    struct Played {
+        AudioClip clip;
+        float volume;
+    };
+
     AudioClip clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -34,6 +42,11 @@ class AudioSource : public Component {
         ++playCount_;
     }
     void Stop() { playing_ = false; }
+    // Plays a clip once over whatever is playing; an empty clip plays nothing.
+    void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.f) {
+        if (oneShot) played_.push_back({oneShot, volumeScale});
+    }
+    const std::vector<Played>& played() const { return played_; }
 
   protected:
     void awake() override {
@@ -45,6 +58,7 @@ class AudioSource : public Component {
     float volume_ = 1.f;
     bool playing_ = false;
     int playCount_ = 0;
+    std::vector<Played> played_;
 };
 
 }  // namespace hunt

@@ -1,16 +1,27 @@
 #pragma once
-// What the game reads and sets of the device: the screen's sleep setting and the memory size.
+// What the game can ask of the device it runs on: its memory size, its screen, the never-sleep setting and
+// the local date and time.
+//
+// Headless there is no real device, so these are settings of the run. The local clock is simulated too:
+// it starts at a fixed date and advances with the engine's real time, so a run with the same seed and
+// inputs reads the same clock; `clockOffsetSeconds` moves it on without running frames, as when the phone
+// lies in a pocket with the game in the background.
 
 namespace hunt {
 
-struct Screen {
-    static constexpr int kNeverSleep = -1;
-    static constexpr int kSystemSetting = -2;
-    int sleepTimeout = kSystemSetting;  // kNeverSleep keeps the screen on
-};
+namespace SleepTimeout {
+inline constexpr int NeverSleep = -1;
+inline constexpr int SystemSetting = -2;
+}  // namespace SleepTimeout
 
-struct SystemInfo {
-    int systemMemorySize = 4096;  // megabytes; a fixed figure so that runs are the same on every machine
+struct Device {
+    int systemMemorySizeMB = 4096;
+    int screenWidthDp = 800;  // landscape phone, density-independent pixels
+    int screenHeightDp = 360;
+    int sleepTimeout = SleepTimeout::SystemSetting;
+    // Local time at start-up, seconds since 1970-01-01 00:00 (2027-01-01 09:00 by default).
+    double localTimeAtStartupSeconds = 1798794000.0;
+    double clockOffsetSeconds = 0.0;
 };
 
 }  // namespace hunt

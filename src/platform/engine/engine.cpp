@@ -24,7 +24,8 @@ Engine::Engine(EngineConfig config)
       prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
                                                                   : config_.dataDir / kStoreFileName)),
       physics_(std::make_unique<PhysicsWorld>()),
-      navigation_(std::make_unique<Navigation>(*this)) {
+      navigation_(std::make_unique<Navigation>(*this)),
+      device_(config_.device) {
     application_.onQuit = [this] { quit(); };
 }
 

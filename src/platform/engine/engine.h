@@ -43,6 +43,7 @@ struct EngineConfig {
     std::uint32_t seed = 1;
     double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
     bool realtime = false;          // measure and sleep to the wall clock instead
+    Device device{};                // the device the run pretends to be on
 };
 
 class Engine {
@@ -64,12 +65,16 @@ class Engine {
     // Engine-owned services the game reaches through its components' engine().
     AudioMixer& mixer() { return mixer_; }
     QualitySettings& quality() { return quality_; }
-    Screen& screen() { return screen_; }
-    const SystemInfo& systemInfo() const { return systemInfo_; }
     Application& application() { return application_; }
     PhysicsWorld& physics() { return *physics_; }
     Navigation& navigation() { return *navigation_; }
     const Navigation& navigation() const { return *navigation_; }
+    Device& device() { return device_; }
+    const Device& device() const { return device_; }
+    // The device's local date and time, seconds since 1970-01-01 00:00 (see Device).
+    double localTime() const {
+        return device_.localTimeAtStartupSeconds + time_.realtimeSinceStartup + device_.clockOffsetSeconds;
+    }
 
     // --- objects
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -146,12 +151,11 @@ class Engine {
     Scheduler scheduler_{time_};
     AudioMixer mixer_;
     QualitySettings quality_;
-    Screen screen_;
-    SystemInfo systemInfo_;
     Application application_;
     // Before the objects: colliders and agents leave these as the objects go.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Navigation> navigation_;
+    Device device_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, for starts and updates

@@ -1,11 +1,11 @@
 #pragma once
-// The one seam through which the level flow and the menus reach advertising.
+// What the level flow and the menus ask of advertising: the operations of the ads facade they call.
 //
-// The game calls the ads facade only when it exists. Until the facade is plugged in here (setAdsFacade),
-// adsFacade() returns null and every caller skips its ad call: banners stay hidden, scene changes load
-// without an interstitial, and a rewarded request grants nothing. The facade keeps the calling convention
-// the game relies on: a reward callback is called once when the reward is granted and not at all otherwise,
-// later, never from inside ShowRewardedAd.
+// adsFacade() is the live AdsController::Instance, or null when there is none, in which case every caller
+// skips its ad call: banners stay hidden, scene changes load without an interstitial, and a rewarded request
+// grants nothing. Tests may put a stand-in facade in its place (setAdsFacade). The facade keeps the calling
+// convention the game relies on: a reward callback is called once when the reward is granted and not at all
+// otherwise, later, never from inside ShowRewardedAd.
 
 #include <functional>
 
@@ -31,8 +31,9 @@ inline constexpr int kInterstitialIndex = 0;
 inline constexpr int kRewardedIndex = 0;
 }  // namespace ads
 
-// The live facade, or null while there is none. Not owned.
+// The stand-in set for a test, else the live AdsController, else null. Not owned.
 AdsFacade* adsFacade();
+// Puts a stand-in in place of the live facade (null removes it).
 void setAdsFacade(AdsFacade* facade);
 
 }  // namespace hunt

@@ -1,0 +1,172 @@
+#pragma once
+// Owns every advertisement the game requests, over the ads SDK and its consent SDK. It turns the ad-unit
+// records of five formats into per-slot state, gathers consent, initialises the SDK once per process, then
+// preloads the full-screen slots on a staggered schedule (interstitial at once, rewarded 4 s later,
+// rewarded interstitial 8 s later with one slot each) and requests the app-open ad.
+//
+// Slot i of a format always uses record i, ad-unit id i and loaded ad i. Banners load the first time the
+// game asks to show them and then stay in their slot; full-screen slots reload after every close or failed
+// show; the app-open ad is shown at start-up if it loads within the start-up window, and on returns to the
+// foreground while it is fresh. Every status line goes through PrintStatus. On a device below the memory
+// gate nothing is started and every advertising operation only writes "LowRAM".
+//
+// The game never calls this directly: it goes through AdsController.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads_sdk.h"
+#include "platform/consent_sdk.h"
+#include "platform/engine.h"
+
+namespace hunt {
+
+enum class BannerAdSize : std::int32_t {
+    Banner = 0,
+    MediumRectangle = 1,
+    IABBanner = 2,
+    Leaderboard = 3,
+    adaptiveSize = 4,
+};
+
+class AdmobManager : public Component {
+  public:
+    using Action = std::function<void()>;
+
+    // --- ad-unit records, filled by the scene content
+    struct _bannerAd {
+        std::string ANDROID;
+        std::string IOS;  // never read
+        AdPosition _AdPosition = AdPosition::Bottom;
+        BannerAdSize adSize = BannerAdSize::Banner;
+        AdSize _adsize;  // cache of the size built from adSize
+
+        // Builds the size to request from adSize, caching it; an unknown value returns the cache as it is.
+        AdSize _AdSize();
+    };
+    struct _InterstitialAd {
+        std::string ANDROID;
+        std::string IOS;
+    };
+    struct _RewardedAd {
+        std::string ANDROID;
+        std::string IOS;
+    };
+    struct _RewardedInterstitalAd {
+        std::string ANDROID;
+        std::string IOS;
+    };
+    struct _appOpen {
+        std::string ANDROID;
+        std::string IOS;
+    };
+
+    // The ads SDK's public test units, used for every slot of a format in test mode.
+    static constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
+    static constexpr const char* kTestInterstitialId = "ca-app-pub-3940256099942544/1033173712";
+    static constexpr const char* kTestRewardedId = "ca-app-pub-3940256099942544/5224354917";
+    static constexpr const char* kTestRewardedInterstitialId = "ca-app-pub-3940256099942544/5354046379";
+    static constexpr const char* kTestAppOpenId = "ca-app-pub-3940256099942544/9257395921";
+
+    // --- fields, in declaration order
+    bool _TestMode = true;  // overwritten by the facade's TestMode
+    bool StopShowingAdsOnLowEndDevices = false;
+    int minRamSize_GB = 1;  // gigabytes; holds megabytes (x 1024) once the manager has started
+    float deviceRam = 0.f;  // megabytes, recorded at start
+    bool lowRam = false;
+    // SDK state, one per process: none = not started or last attempt failed; false = under way; true = done.
+    static inline std::optional<bool> _isInitialized;
+    Ref<ConsentGatherer> _consentController;
+
+    std::vector<std::shared_ptr<BannerView>> _bannerViews;
+    std::vector<bool> _bannerLoaded;
+    std::vector<bool> _bannerShowing;
+    std::vector<bool> _bannerShowingForAppOpen;
+    std::vector<std::string> _BannerAdId;
+    std::vector<_bannerAd> _BannerAdUnit;
+
+    std::vector<std::shared_ptr<InterstitialAd>> _interstitialAd;
+    std::vector<std::string> InterstitialAdId;
+    std::vector<_InterstitialAd> _InterstitialAdUnit;
+
+    std::vector<std::shared_ptr<RewardedAd>> _rewardedAd;
+    std::vector<std::string> RewardedAdId;
+    std::vector<_RewardedAd> _RewardedAdUnit;
+
+    std::vector<std::shared_ptr<RewardedInterstitialAd>> _rewardedIntertitialAd;
+    std::vector<std::string> RewardedInterstitialAdId;
+    std::vector<_RewardedInterstitalAd> _RewardedInterstitalAdUnit;
+
+    std::chrono::duration<double> TIMEOUT = std::chrono::hours(4);  // lifetime of a loaded app-open ad
+    double _expireTime = 0.0;  // device local time (seconds, see Engine::localTime) when the ad goes stale
+    std::shared_ptr<AppOpenAd> _appOpenAd;
+    bool canShowAppOpen = true;
+    bool showFirstOpen = false;
+    std::string _AppOpenAdId;
+    int SecondslimitToShowAppOpen = 3;  // seconds of game time the start-up window stays open
+    bool CanShowAppopenAtStartup = true;
+    _appOpen _AppOpenAdUnit;
+
+    // --- set-up and consent
+    void Start_Banner();
+    void Start_Interstitial();
+    void Start_Rewarded();
+    void Start_RewardedInterstitial();
+    void Start_AppOpen();
+    void Start_UserConsent();
+    void InitializeGoogleMobileAdsConsent();
+    void InitializeGoogleMobileAds();
+    void PrintStatus(const std::string& message, bool errorLog);
+
+    // --- banners
+    void LoadAndShow_BannerAd(int index);
+    void Show_BannerAd(int index);
+    void Hide_BannerAd(int index);
+    void Destroy_BannerAd(int index);
+    void HideBannersForOpenApp();
+    void ShowBannersForOpenApp();
+
+    // --- full-screen formats
+    void RequestAndLoadInterstitialAd(int index);
+    void ShowInterstitialAd(int index);
+    void DestroyInterstitialAd(int index);
+    void RequestAndLoadRewardedAd(int index);
+    void ShowRewardedAd(int index, Action _reward, Action _failed);
+    void DestroyRewardedlAd(int index);
+    void RequestAndLoadRewarded_InterstitalAd(int index);
+    void ShowRewarded_InterstitalAd(int index, Action _reward);
+    void ShowRewarded_InterstitalAd(int index, Action _reward, Action _failed);
+    void DestroyRewarded_InterstitalAd(int index);
+
+    // --- app-open
+    void LoadAppOpenAd();
+    void ShowAdIfAvailable();
+    void DestroyAppOpenAd();
+    void OnAppStateChanged(AppState state);
+    void RegisterEventHandlers(AppOpenAd& ad);
+
+  protected:
+    void start() override;
+    void onDestroy() override;
+
+  private:
+    Coroutine StartSecond();
+    Coroutine InitiliazeAdUnits();
+    // Writes "LowRAM" and returns true when the memory gate applies.
+    bool lowRamGate();
+    void logAdEvent(const std::string& eventName, const std::string& parameterName,
+                    const std::string& parameterValue);
+    void logPaidEvent(const AdValue& value, const std::string& parameterValue);
+    // Reports records without an Android id once, when the state is built outside test mode.
+    void checkIds(const char* format, const std::vector<std::string>& ids);
+
+    int appStateSubscription_ = 0;
+    bool reportedMissingAnalytics_ = false;
+};
+
+}  // namespace hunt

@@ -1,0 +1,67 @@
+#pragma once
+// The hunt command's side of advertising and analytics: the options that shape the simulated ad network,
+// the consent outcome, the analytics dependency check and the device; the stand-in services built from
+// them beside the engine; and the script commands that send the game to the background and back or ask
+// the ads facade for an ad.
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/simulated_network.h"
+#include "platform/analytics/simulated_analytics.h"
+#include "platform/consent/simulated_consent.h"
+
+namespace hunt {
+class Engine;
+struct EngineConfig;
+}  // namespace hunt
+
+namespace hunt::app {
+
+class ScriptRunner;
+
+struct AdsOptions {
+    std::vector<std::string> adSettings;  // "FORMAT:key=value,..." in the order given
+    std::string consent = "not-required";
+    std::string analyticsDependencies = "available";
+    std::string analyticsOut;
+    bool initFails = false;
+    bool testMode = true;
+    int deviceRamMB = 4096;
+};
+
+void addAdsOptions(CLI::App& app, AdsOptions& options);
+
+// The stand-in SDKs of one run, attached for as long as this object lives.
+class AdServices {
+  public:
+    // Builds the services; returns an error message instead when an option does not parse.
+    static std::unique_ptr<AdServices> create(Engine& engine, std::uint32_t seed, const AdsOptions& options,
+                                              std::string& error);
+    SimulatedAdsNetwork& network() { return network_; }
+    SimulatedConsent& consent() { return consent_; }
+    SimulatedAnalytics& analytics() { return analytics_; }
+
+    AdServices(Engine& engine, AdsNetworkConfig network, ConsentConfig consent, AnalyticsConfig analytics)
+        : network_(engine, std::move(network)),
+          consent_(engine, std::move(consent)),
+          analytics_(engine, std::move(analytics)) {}
+
+  private:
+    SimulatedAdsNetwork network_;
+    SimulatedConsent consent_;
+    SimulatedAnalytics analytics_;
+};
+
+// Applies what the options say about the device and the ad content; call before the launch scene loads.
+void applyDeviceOptions(EngineConfig& config, const AdsOptions& options);
+void applyContentOptions(const AdsOptions& options);
+
+// Script commands: background, foreground, clock SECONDS, ads, reward, interstitial, banner-show SLOT,
+// banner-hide SLOT.
+void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services);
+
+}  // namespace hunt::app

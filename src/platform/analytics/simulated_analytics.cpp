@@ -1,0 +1,131 @@
+#include "platform/analytics/simulated_analytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace hunt {
+
+namespace {
+SimulatedAnalytics* g_current = nullptr;
+
+SimulatedAnalytics* service() {
+    SimulatedAnalytics* s = SimulatedAnalytics::current();
+    static bool reported = false;
+    if (!s && !reported) {
+        reported = true;
+        Log::error("Analytics SDK: no analytics service is attached; nothing will be recorded.");
+    }
+    return s;
+}
+}  // namespace
+
+std::string_view dependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+SimulatedAnalytics::SimulatedAnalytics(Engine& engine, AnalyticsConfig config)
+    : engine_(engine), config_(std::move(config)), state_(std::make_shared<State>()) {
+    state_->service = this;
+    previous_ = g_current;
+    g_current = this;
+    if (!config_.outputFile.empty()) {
+        out_.open(config_.outputFile, std::ios::out | std::ios::trunc);
+        outputOpen_ = out_.is_open();
+        if (!outputOpen_) {
+            Log::error("Analytics: cannot write events to '" + config_.outputFile.string() +
+                       "'; they are kept in memory only.");
+        }
+    }
+    engine_.addPhysicsStep([weak = std::weak_ptr<State>(state_)](float) {
+        if (auto s = weak.lock()) s->service->drain();
+    });
+}
+
+SimulatedAnalytics::~SimulatedAnalytics() {
+    state_->service = nullptr;
+    if (g_current == this) g_current = previous_;
+}
+
+SimulatedAnalytics* SimulatedAnalytics::current() {
+    return g_current;
+}
+
+void SimulatedAnalytics::drain() {
+    const double now = engine_.time().realtimeSinceStartup;
+    std::vector<std::function<void()>> due;
+    while (!queue_.empty() && queue_.begin()->first <= now) {
+        due.push_back(std::move(queue_.begin()->second));
+        queue_.erase(queue_.begin());
+    }
+    for (auto& work : due)
+        work();
+}
+
+void SimulatedAnalytics::checkDependencies(std::function<void(DependencyStatus)> onComplete) {
+    ++checks_;
+    queue_.emplace(engine_.time().realtimeSinceStartup + config_.checkLatencySeconds,
+                   [this, onComplete = std::move(onComplete)] {
+                       const DependencyStatus status = config_.dependencyStatus;
+                       available_ = available_ || status == DependencyStatus::Available;
+                       if (onComplete) onComplete(status);
+                   });
+}
+
+void SimulatedAnalytics::logEvent(const std::string& name,
+                                  std::optional<std::pair<std::string, std::string>> parameter) {
+    if (!available_ || !collectionEnabled_) {
+        ++rejected_;
+        return;
+    }
+    AnalyticsEvent event{engine_.time().realtimeSinceStartup, name, std::move(parameter)};
+    if (outputOpen_) {
+        nlohmann::json line;
+        line["time"] = event.time;
+        line["name"] = event.name;
+        line["parameters"] = nlohmann::json::object();
+        if (event.parameter) line["parameters"][event.parameter->first] = event.parameter->second;
+        // Invalid UTF-8 in a name is replaced rather than thrown over: the event is still worth keeping.
+        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out_.flush();
+    }
+    events_.push_back(std::move(event));
+}
+
+void FirebaseApp::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
+    if (SimulatedAnalytics* s = service()) s->checkDependencies(std::move(onComplete));
+}
+
+void FirebaseAnalytics::setAnalyticsCollectionEnabled(bool enabled) {
+    if (SimulatedAnalytics* s = service()) s->setCollectionEnabled(enabled);
+}
+
+void FirebaseAnalytics::setUserProperty(const std::string& name, const std::string& value) {
+    if (SimulatedAnalytics* s = service()) s->setUserProperty(name, value);
+}
+
+void FirebaseAnalytics::setSessionTimeoutDuration(std::chrono::seconds timeout) {
+    if (SimulatedAnalytics* s = service()) s->setSessionTimeout(timeout);
+}
+
+void FirebaseAnalytics::logEvent(const std::string& name) {
+    if (SimulatedAnalytics* s = service()) s->logEvent(name, std::nullopt);
+}
+
+void FirebaseAnalytics::logEvent(const std::string& name, const std::string& parameterName,
+                                 const std::string& parameterValue) {
+    if (SimulatedAnalytics* s = service()) s->logEvent(name, std::make_pair(parameterName, parameterValue));
+}
+
+}  // namespace hunt
