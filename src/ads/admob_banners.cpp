@@ -3,6 +3,8 @@
 
 #include "ads/admob_manager.h"
 
+#include <optional>
+
 namespace hunt {
 
 namespace {
@@ -74,18 +76,24 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
     view->loadAd(AdRequest{});
 }
 
-void AdmobManager::Show_BannerAd(int index) {
-    PrintStatus("_Banner Show", true);
-    if (lowRamGate()) return;
+std::optional<std::size_t> AdmobManager::bannerSlot(int index) {
+    if (lowRamGate()) return std::nullopt;
     if (_BannerAdUnit.empty()) {
         PrintStatus("_BannerAdUnit " + std::to_string(index) + " is Null", true);
-        return;
+        return std::nullopt;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= _bannerViews.size()) {
         PrintStatus("_bannerViews " + std::to_string(index) + " is Out of bound", true);
-        return;
+        return std::nullopt;
     }
-    const auto i = static_cast<std::size_t>(index);
+    return static_cast<std::size_t>(index);
+}
+
+void AdmobManager::Show_BannerAd(int index) {
+    PrintStatus("_Banner Show", true);
+    const auto slot = bannerSlot(index);
+    if (!slot) return;
+    const std::size_t i = *slot;
     if (_bannerViews[i] && _bannerLoaded[i]) {
         _bannerViews[i]->show();
         _bannerShowing[i] = true;
@@ -100,32 +108,18 @@ void AdmobManager::Show_BannerAd(int index) {
 
 void AdmobManager::Hide_BannerAd(int index) {
     PrintStatus("_Banner Hide", true);
-    if (lowRamGate()) return;
-    if (_BannerAdUnit.empty()) {
-        PrintStatus("_BannerAdUnit " + std::to_string(index) + " is Null", true);
-        return;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= _bannerViews.size()) {
-        PrintStatus("_bannerViews " + std::to_string(index) + " is Out of bound", true);
-        return;
-    }
-    const auto i = static_cast<std::size_t>(index);
+    const auto slot = bannerSlot(index);
+    if (!slot) return;
+    const std::size_t i = *slot;
     if (_bannerViews[i]) _bannerViews[i]->hide();
     _bannerShowing[i] = false;
 }
 
 void AdmobManager::Destroy_BannerAd(int index) {
     PrintStatus("_Banner Destroy", true);
-    if (lowRamGate()) return;
-    if (_BannerAdUnit.empty()) {
-        PrintStatus("_BannerAdUnit " + std::to_string(index) + " is Null", true);
-        return;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= _bannerViews.size()) {
-        PrintStatus("_bannerViews " + std::to_string(index) + " is Out of bound", true);
-        return;
-    }
-    const auto i = static_cast<std::size_t>(index);
+    const auto slot = bannerSlot(index);
+    if (!slot) return;
+    const std::size_t i = *slot;
     if (_bannerViews[i]) _bannerViews[i]->destroy();
     _bannerViews[i].reset();
     _bannerLoaded[i] = false;

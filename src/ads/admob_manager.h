@@ -159,6 +159,8 @@ class AdmobManager : public Component {
     Coroutine InitiliazeAdUnits();
     // Writes "LowRAM" and returns true when the memory gate applies.
     bool lowRamGate();
+    // The banner slot `index` names, after the memory gate and the slot checks with their status lines.
+    std::optional<std::size_t> bannerSlot(int index);
     void logAdEvent(const std::string& eventName, const std::string& parameterName,
                     const std::string& parameterValue);
     void logPaidEvent(const AdValue& value, const std::string& parameterValue);
