@@ -117,6 +117,26 @@ TEST(Lifecycle, DestroyedObjectReadsAsAbsentAfterTheFrame) {
     EXPECT_EQ(trace[trace.size() - 2], "d:disable");
 }
 
+// A duplicate singleton destroys its own object on creation; it must not go on to start.
+class SelfRemover : public Recorder {
+  public:
+    using Recorder::Recorder;
+
+  protected:
+    void awake() override {
+        Recorder::awake();
+        engine().destroy(gameObject());
+    }
+};
+
+TEST(Lifecycle, ObjectDestroyedOnCreationNeverStarts) {
+    Trace trace;
+    World w;
+    w.object("Duplicate").addComponent<SelfRemover>(trace, "dup");
+    w.frames(2);
+    EXPECT_EQ(trace, (Trace{"dup:awake", "dup:enable", "dup:disable", "dup:destroy"}));
+}
+
 TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
     Trace trace;  // outlives the world, whose teardown still reports hooks
     World w;

@@ -234,6 +234,8 @@ void Engine::runPendingStarts() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->removed_ || c->started_ || !c->enableCalled_) continue;
+        // Destroyed before it ever ran (a duplicate singleton removing itself on creation): no start.
+        if (c->destroyed_ || c->owner_->destroyed_) continue;
         c->started_ = true;
         c->start();
     }
