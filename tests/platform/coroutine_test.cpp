@@ -1,6 +1,7 @@
 // Timed sequences: how each kind of wait runs against the clocks, and what stops a sequence.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,16 @@ TEST(Time, ClocksAdvanceByTheFixedStepAndTheCapHoldsInEveryMode) {
     t.advance(5.0);  // one very slow frame
     EXPECT_NEAR(t.unscaledDeltaTime, 1.f / 3.f, 1e-6);
     EXPECT_NEAR(t.time, 1.0 / 3.0, 1e-9);
+}
+
+TEST(Time, RealTimeModeFollowsTheWallClock) {
+    World w(EngineConfig{.realtime = true});
+    const auto start = std::chrono::steady_clock::now();
+    w.frames(6);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Six frames at 1/60 s sleep through at least five steps of wall time; the clocks measure what passed.
+    EXPECT_GE(wall, 5.0 / 60.0);
+    EXPECT_NEAR(w.time().realtimeSinceStartup, wall, 0.05);
 }
 
 }  // namespace
