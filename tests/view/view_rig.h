@@ -46,7 +46,10 @@ class ViewWorld : public World {
             r.aim = &r.player->addComponent<AimZoom>();
             r.input = &r.player->addComponent<InputMap>();
             r.pivot = &e.createObject("Look", &r.player->transform());
-            if (r.withLook) r.look = &r.pivot->addComponent<LookController>();
+            if (r.withLook) {
+                r.look = &r.pivot->addComponent<LookController>();
+                r.look->playerBody = Ref<GameObject>(r.player);
+            }
             r.animator = &r.pivot->addComponent<ViewAnimator>();
             r.camera = &e.createObject("Main Camera", &r.pivot->transform());
             r.camera->setTag(Camera::kMainCameraTag);
