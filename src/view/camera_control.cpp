@@ -296,7 +296,8 @@ void CameraControl::thirdPersonFrame(const Rig& rig) {
             tpSwitching = false;
         }
     } else {
-        // Keep the camera in front of what blocks the view from the head; the correction eases in below.
+        // Players expect the camera not to sit inside a rock: the line of sight from the head along the
+        // camera's direction gives the (negative) correction, which eases in below, bounded by +0.5.
         const Vec3 head = camPos + rig.player->up() * offsetAmt.y;
         targetDistance = AdjustLineOfSight(head, direction);
         currentDistance = std::min(targetDistance + 0.5f, smoothDamp(currentDistance, targetDistance,
