@@ -98,6 +98,13 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
             }
             cmd.text = trim(cmd.text.substr(0, split));
         }
+        if (arg == ScriptArg::TwoNumbers) {
+            const auto split = cmd.text.find_first_of(" \t");
+            if (split == std::string::npos || !parseNumber(cmd.text.substr(0, split), cmd.number) ||
+                !parseNumber(trim(cmd.text.substr(split)), cmd.number2)) {
+                return ScriptError{number, "'" + cmd.name + "' needs two numbers, got '" + cmd.text + "'"};
+            }
+        }
         if (arg == ScriptArg::Seconds || arg == ScriptArg::Count || arg == ScriptArg::Number) {
             if (!parseNumber(cmd.text, cmd.number)) {
                 return ScriptError{number, "'" + cmd.name + "' needs a number, got '" + cmd.text + "'"};

@@ -26,13 +26,15 @@ struct ScriptError {
 // What a command takes after its name.
 // NameAndNumber: a name (which may contain spaces) and a number, the last word, as in `slide MusicSlider
 // 0.5`.
-enum class ScriptArg { None, Seconds, Count, Number, Name, NameAndNumber };
+// TwoNumbers: two numbers, as in `look 90 -10`.
+enum class ScriptArg { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers };
 
 struct ScriptCommand {
     int line;
     std::string name;
-    std::string text;   // the argument as written (a Name may contain spaces); for NameAndNumber the name
-    double number = 0;  // the parsed Seconds, Count or Number
+    std::string text;    // the argument as written (a Name may contain spaces); for NameAndNumber the name
+    double number = 0;   // the parsed Seconds, Count or Number; the first of TwoNumbers
+    double number2 = 0;  // the second of TwoNumbers
 };
 
 class ScriptRunner {

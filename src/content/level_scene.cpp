@@ -2,7 +2,9 @@
 // the briefing panel (typed text, OK after a delay), the pause panel with its settings, the level-failed
 // panel, the win panel with the reward screen, and the loading overlay of a skip.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/builder.h"
 #include "content/cutscene_director.h"
@@ -18,6 +20,10 @@
 #include "level/ui_button_handler.h"
 #include "menus/audio_manager.h"
 #include "menus/sensitivity_controller.h"
+#include "view/camera_control.h"
+#include "view/skybox_controller.h"
+#include "view/skybox_rotation.h"
+#include "view/weapon_manager.h"
 
 namespace hunt::content {
 
@@ -28,21 +34,91 @@ constexpr float kBriefingSecondsPerChar = 0.05f;
 struct Player {
     GameObject* body;
     AudioSource* music;
-    AudioSource* rifle;
+    std::vector<AudioSource*> weaponSounds;
+    WeaponManager* weapons;
+    WeaponInventory* inventory;
 };
 
+struct WeaponSpec {
+    const char* name;
+    float damage;     // hit points per shot
+    float range;      // metres
+    float readyTime;  // seconds after a switch
+    const char* sound;
+    float soundSeconds;
+};
+
+// The rifle first (the weapon in hand when a level starts), then the bow: quieter, slower and shorter.
+constexpr WeaponSpec kWeapons[] = {
+    {"Rifle", 100.f, 250.f, 0.6f, "Rifle shot", 0.8f},
+    {"Bow", 60.f, 60.f, 0.9f, "Bow release", 0.4f},
+};
+
+// Player rig: the body (vitals, motor, aim, input), the look pivot at eye height (look controller, head
+// bob), the main camera with the camera controller, and the weapon object with the weapons, their
+// selector and the weapon camera.
 Player buildPlayer(Builder& b) {
     GameObject& player = b.object("Player");
-    player.addComponent<PlayerVitals>();
+    player.setTag("Player");
+    PlayerVitals& vitals = player.addComponent<PlayerVitals>();
+    vitals.detachFromRoot = true;  // the player stands at the scene root
+    PlayerMotor& motor = player.addComponent<PlayerMotor>();
+    player.addComponent<AimZoom>();
+    player.addComponent<InputMap>();
     AudioSource& music = player.addComponent<AudioSource>();
     music.clip = AudioClip{"Ambience", 90.f};
     music.loop = true;
-    GameObject& camera = b.object("Main Camera", &player.transform(), Vec3{0.f, 1.7f, 0.f});
-    camera.addComponent<LookController>();
-    GameObject& rifle = b.object("Rifle", &camera.transform(), Vec3{0.2f, -0.2f, 0.5f});
-    AudioSource& shot = rifle.addComponent<AudioSource>();
-    shot.clip = AudioClip{"Rifle shot", 0.8f};
-    return {&player, &music, &shot};
+
+    GameObject& pivot = b.object("Look", &player.transform(), Vec3{0.f, motor.midPos, 0.f});
+    LookController& look = pivot.addComponent<LookController>();
+    look.playerBody = Ref<GameObject>(player);
+    pivot.addComponent<ViewAnimator>().motor = Ref<PlayerMotor>(motor);
+
+    GameObject& camera = b.object("Main Camera", &pivot.transform());
+    camera.setTag(Camera::kMainCameraTag);
+    camera.addComponent<Camera>();
+    CameraControl& control = camera.addComponent<CameraControl>();
+    control.playerObj = Ref<GameObject>(player);
+    control.offset = Vec2{-0.45f, 1.55f};  // over the right shoulder, a little above the head
+    control.clipMask = layerBit(0);        // the ground, rocks and trees block the third-person camera
+
+    GameObject& weaponObj = b.object("Weapons", &camera.transform(), Vec3{0.2f, -0.2f, 0.5f});
+    weaponObj.addComponent<WeaponSway>();
+    WeaponInventory& inventory = weaponObj.addComponent<WeaponInventory>();
+    WeaponManager& selector = weaponObj.addComponent<WeaponManager>();
+    vitals.weaponObj = Ref<GameObject>(weaponObj);
+    GameObject& weaponCamera = b.object("WeaponCamera", &weaponObj.transform());
+    Camera& wc = weaponCamera.addComponent<Camera>();
+    wc.depth = 1.f;  // drawn over the world, so the held weapon never clips into a wall
+    wc.nearClipPlane = 0.01f;
+    selector.weaponCamera = Ref<Camera>(wc);
+
+    Player out{&player, &music, {}, &selector, &inventory};
+    for (const WeaponSpec& w : kWeapons) {
+        GameObject& o = b.object(w.name, &weaponObj.transform());
+        WeaponHandler& handler = o.addComponent<WeaponHandler>();
+        handler.weaponName = w.name;
+        handler.damage = w.damage;
+        handler.range = w.range;
+        handler.readyTimeAmt = w.readyTime;
+        inventory.weapons.emplace_back(handler);
+        selector.weapons.emplace_back(o);
+        AudioSource& shot = o.addComponent<AudioSource>();
+        shot.clip = AudioClip{w.sound, w.soundSeconds};
+        out.weaponSounds.push_back(&shot);
+    }
+    return out;
+}
+
+// The level's sky, fog and ambient light, applied when its level object comes up.
+void buildSky(GameObject& levelRoot, const SkySpec& sky) {
+    SkyboxController& c = levelRoot.addComponent<SkyboxController>();
+    c.skyboxMaterial = std::make_shared<Material>(sky.material);
+    c.enableFog = sky.fog;
+    c.fogColor = sky.fogColor;
+    c.fogDensity = sky.fogDensity;
+    c.ambientLightColor = sky.ambientLight;
+    c.ambientIntensity = sky.ambientIntensity;
 }
 
 // Levels lie side by side along x, this far apart, so that their grounds never touch.
@@ -62,6 +138,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
                                 Vec3{kLevelSpacing * static_cast<float>(index), 0.f, 0.f}, 0.f, false);
     Transform* r = &root.transform();
     gm.levels.emplace_back(root);
+    buildSky(root, data.sky);
     gm.Startpos.emplace_back(b.object("StartPoint", r, data.start, data.startYawDeg));
     gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
     gm.animalpic.push_back(Picture{data.animal});
@@ -151,6 +228,8 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
 void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Builder b(engine);
     const Player player = buildPlayer(b);
+    // One slowly turning sky for the scene; each level brings its own material.
+    b.object("Sky").addComponent<SkyboxRotation>();
 
     GameObject& canvas = b.object("Canvas");
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
@@ -161,6 +240,15 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Text& counter = b.text("PreyCounter", &hud.transform(), "0/0");
     Image& target = b.image("TargetPicture", &hud.transform());
     b.button("PauseButton", &hud.transform(), "Pause", nav, &UIButtonHandler::OpenPausePanel);
+    // The next weapon: the selector shows it, and the kit's inventory puts it in hand.
+    b.button("SwitchWeaponButton", &hud.transform(), "Switch Weapon")
+        .onClick.addListener([selector = Ref<WeaponManager>(player.weapons),
+                              inventory = Ref<WeaponInventory>(player.inventory)] {
+            WeaponManager* s = selector.get();
+            if (!s) return;
+            s->SwitchWeapon();
+            if (WeaponInventory* i = inventory.get()) i->SelectWeapon(s->currentWeaponIndex);
+        });
 
     // Pause, with the in-level settings: look sensitivity and the player's own volumes.
     GameObject& pause = b.panel("PausePanel", c, true);
@@ -182,7 +270,8 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
     audio.sfxSlider = Ref<Slider>(b.slider("PlayerEffectsSlider", sp, 1.f));
     audio.playerAudioSource = Ref<AudioSource>(player.music);
-    audio.weaponAudioSources.emplace_back(player.rifle);
+    for (AudioSource* sound : player.weaponSounds)
+        audio.weaponAudioSources.emplace_back(sound);
     b.button("PauseSettingsCloseButton", sp, "Close").onClick.addListener([ref = Ref<GameObject>(settings)] {
         if (GameObject* s = ref.get()) s->setActive(false);
     });

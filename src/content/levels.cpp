@@ -20,7 +20,8 @@ const std::vector<LevelSpec>& mode1Levels() {
          {{"Boulder", {-3.f, 0.f, 22.f}, {10.f, 2.5f, 2.f}},
           {"Old Oak", {12.f, 0.f, -4.f}, {1.5f, 6.f, 1.5f}},
           {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}}},
-         {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}}},
+         {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}},
+         {"Clear Day", 1.f, true, {0.75f, 0.82f, 0.9f, 1.f}, 0.005f, {1.f, 1.f, 0.95f, 1.f}, 1.f}},
         {"Pine Ridge",
          "Boar",
          {-15.f, 0.f, -15.f},
@@ -37,7 +38,8 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Pine 3", {9.f, 0.f, 12.f}, {1.f, 8.f, 1.f}},
           {"Pine 4", {-12.f, 0.f, 0.f}, {1.f, 8.f, 1.f}},
           {"Fallen Trunk", {2.f, 0.f, 18.f}, {12.f, 1.f, 1.f}}},
-         {{30.f, 0.f, 30.f}, {6.f, 3.f, 6.f}}},
+         {{30.f, 0.f, 30.f}, {6.f, 3.f, 6.f}},
+         {"Overcast", 0.5f, true, {0.55f, 0.6f, 0.58f, 1.f}, 0.03f, {0.75f, 0.8f, 0.78f, 1.f}, 0.8f}},
         {"Savanna Dusk",
          "Zebra",
          {0.f, 0.f, -30.f},
@@ -53,7 +55,8 @@ const std::vector<LevelSpec>& mode1Levels() {
          {{"Kopje", {-5.f, 0.f, 0.f}, {6.f, 3.f, 5.f}},
           {"Termite Mound", {15.f, 0.f, -10.f}, {2.f, 2.5f, 2.f}},
           {"Acacia", {-25.f, 0.f, 20.f}, {1.f, 5.f, 1.f}}},
-         {{0.f, 0.f, 42.f}, {20.f, 3.f, 4.f}}},
+         {{0.f, 0.f, 42.f}, {20.f, 3.f, 4.f}},
+         {"Dusk", 2.f, false, {0.9f, 0.6f, 0.4f, 1.f}, 0.01f, {1.f, 0.75f, 0.55f, 1.f}, 0.9f}},
     };
     return levels;
 }
@@ -72,7 +75,8 @@ const std::vector<LevelSpec>& mode2Levels() {
          {80.f, 80.f},
          {{"River Rock", {0.f, 0.f, 10.f}, {8.f, 2.f, 3.f}},
           {"Driftwood", {-14.f, 0.f, 4.f}, {6.f, 1.f, 1.f}}},
-         {{0.f, 0.f, 38.f}, {14.f, 3.f, 4.f}}},
+         {{0.f, 0.f, 38.f}, {14.f, 3.f, 4.f}},
+         {"Clear Day", 1.f, true, {0.7f, 0.78f, 0.85f, 1.f}, 0.008f, {0.95f, 0.98f, 1.f, 1.f}, 1.f}},
         {"Frozen Tundra",
          "Elk",
          {10.f, 0.f, -35.f},
@@ -83,7 +87,8 @@ const std::vector<LevelSpec>& mode2Levels() {
          {90.f, 90.f},
          {{"Ice Ridge", {-10.f, 0.f, 10.f}, {12.f, 2.f, 2.f}},
           {"Boulder Field", {14.f, 0.f, 16.f}, {5.f, 2.f, 5.f}}},
-         {{-30.f, 0.f, 40.f}, {8.f, 3.f, 8.f}}},
+         {{-30.f, 0.f, 40.f}, {8.f, 3.f, 8.f}},
+         {"Snowfall", 0.25f, true, {0.88f, 0.9f, 0.95f, 1.f}, 0.05f, {0.85f, 0.9f, 1.f, 1.f}, 1.2f}},
     };
     return levels;
 }

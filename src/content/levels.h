@@ -31,6 +31,17 @@ struct Zone {
     Vec3 size;      // metres
 };
 
+// The level's sky and air: which sky it shows and how fast it turns, its fog and its ambient light.
+struct SkySpec {
+    std::string material = "Clear Day";
+    float rotationSpeed = 1.f;  // degrees per second
+    bool fog = true;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
+    float fogDensity = 0.01f;
+    Color ambientLight{1.f, 1.f, 1.f, 1.f};
+    float ambientIntensity = 1.f;
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -43,6 +54,7 @@ struct LevelSpec {
     Vec2 groundSize{80.f, 80.f};  // metres across x and z, centred on the level's origin
     std::vector<Obstacle> obstacles;
     Zone failZone;
+    SkySpec sky{};
 };
 
 const std::vector<LevelSpec>& mode1Levels();

@@ -3,6 +3,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/rigidbody.h"
 #include "platform/engine/scene_event.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/smoothing.h"
 #include "platform/engine/text_metrics.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"

@@ -1,6 +1,16 @@
 #pragma once
-// The first-person kit stand-in: the player's vitals and look controller, and the creatures' health.
+// The first-person kit stand-in: the player's vitals, motor, input, look, view animation, aim and sway, its
+// weapons, origin shifter and avatar; and the creatures' health.
 
+#include "platform/kit/aim_zoom.h"
 #include "platform/kit/creature_health.h"
+#include "platform/kit/input_map.h"
 #include "platform/kit/look_controller.h"
+#include "platform/kit/origin_shifter.h"
+#include "platform/kit/player_avatar.h"
+#include "platform/kit/player_motor.h"
 #include "platform/kit/player_vitals.h"
+#include "platform/kit/view_animator.h"
+#include "platform/kit/weapon_handler.h"
+#include "platform/kit/weapon_inventory.h"
+#include "platform/kit/weapon_sway.h"

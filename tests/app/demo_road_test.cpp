@@ -69,7 +69,7 @@ TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
-    for (const char* script : {"menus.hunt", "level.hunt"}) {
+    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt"}) {
         SCOPED_TRACE(script);
         TempDir dir;
         const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");

@@ -171,6 +171,7 @@ void Engine::loadPendingScene() {
     scenes_.activeIndex_ = index;
     scenes_.activeName_ = entry.name;
     time_.timeSinceLevelLoad = 0.0;
+    renderSettings_ = RenderSettings{};
 
     const std::size_t firstNew = components_.size();
     building_ = true;

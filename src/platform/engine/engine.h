@@ -65,6 +65,8 @@ class Engine {
     // Engine-owned services the game reaches through its components' engine().
     AudioMixer& mixer() { return mixer_; }
     QualitySettings& quality() { return quality_; }
+    // The active scene's sky, fog and ambient light; reset when a scene loads.
+    RenderSettings& renderSettings() { return renderSettings_; }
     Application& application() { return application_; }
     PhysicsWorld& physics() { return *physics_; }
     Navigation& navigation() { return *navigation_; }
@@ -151,6 +153,7 @@ class Engine {
     Scheduler scheduler_{time_};
     AudioMixer mixer_;
     QualitySettings quality_;
+    RenderSettings renderSettings_;
     Application application_;
     // Before the objects: colliders and agents leave these as the objects go.
     std::unique_ptr<PhysicsWorld> physics_;

@@ -1,7 +1,10 @@
 #pragma once
-// The first-person kit's player vitals: the player's hit points. The level controller watches them.
+// The first-person kit's player vitals: the player's hit points (the level controller watches them), whether
+// the player aims down sights, and the player's weapon object (the camera and the NPCs find it here).
 
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
 
 namespace hunt {
 
@@ -9,6 +12,9 @@ class PlayerVitals : public Component {
   public:
     float hitPoints = 100.f;
     float maximumHitPoints = 100.f;
+    bool zoomed = false;          // aiming down sights
+    bool detachFromRoot = false;  // the player object was taken out of its root object at start
+    Ref<GameObject> weaponObj;    // carries the WeaponInventory and the WeaponSway
 
     void ApplyDamage(float damage) { hitPoints -= damage; }
 };

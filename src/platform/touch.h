@@ -1,0 +1,19 @@
+#pragma once
+// The touch-controls input package stand-in: named axes that the on-screen controls feed and the game reads.
+//
+// The axes are process-wide, as the package's are. Headless there are no fingers: scripts and tests set an
+// axis, and it keeps its value until it is set again or the axes are cleared. An axis nobody set reads 0.
+
+#include <string_view>
+
+namespace hunt {
+
+class TouchAxes {
+  public:
+    static float GetAxis(std::string_view name);
+    static void SetAxis(std::string_view name, float value);
+    // Every axis back to 0 (a new session, a test's clean slate).
+    static void ResetAll();
+};
+
+}  // namespace hunt
