@@ -9,6 +9,7 @@
 #include "app/ad_services.h"
 #include "app/demo.h"
 #include "app/script_runner.h"
+#include "app/wildlife_commands.h"
 #include "app/world_commands.h"
 #include "content/scenes.h"
 #include "menus/outside_pages.h"
@@ -107,6 +108,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         Engine* engine = session->engine.get();
         ScriptRunner runner(*engine, out);
         addWorldCommands(runner, *engine);
+        addWildlifeCommands(runner, *engine);
         addAdsCommands(runner, *engine, *session->services);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
