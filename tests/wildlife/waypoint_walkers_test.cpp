@@ -59,9 +59,7 @@ TEST_F(WaypointWalkersTest, WalkerAlternatesBetweenTwoWaypointsWaitingAtEach) {
     }
 }
 
-TEST_F(WaypointWalkersTest, WalkerHeadsForTheEditorsWaypointAndNeverArrivesWhileThePathIsPending) {
-    // The walker stands 16 m from every waypoint: its first check sees a pending path with no distance left,
-    // which must not count as an arrival (it would then leave for another waypoint after its wait).
+TEST_F(WaypointWalkersTest, WalkerHeadsForTheEditorsWaypointFirstAndKeepsToItUntilThere) {
     for (int index : {0, 1, 2}) {
         SCOPED_TRACE("editor index " + std::to_string(index));
         fresh();
@@ -71,12 +69,32 @@ TEST_F(WaypointWalkersTest, WalkerHeadsForTheEditorsWaypointAndNeverArrivesWhile
         for (std::size_t i = 0; i < spots.size(); ++i)
             walker.waypoints.emplace_back(waypoint("W" + std::to_string(i), spots[i]));
         walker.currentWaypointIndex = index;
-        // The walker's first check runs in its start, before the crowd has planned the path.
         w->seconds(5.0);  // well past the 2 s wait, far from the goal
         EXPECT_EQ(walker.currentWaypointIndex, index);
         EXPECT_LT(flatDistance(agent.destination(), spots[static_cast<std::size_t>(index)]), 0.05f);
         EXPECT_GT(flatDistance(agent.transform().position(), agent.destination()), 5.f);
     }
+}
+
+TEST_F(WaypointWalkersTest, WalkerStandingOnItsFirstWaypointArrivesOnlyOnceThePathIsPlanned) {
+    // Its first check, in its start, sees a pending path: that frame does not count. The crowd plans the
+    // path in the same frame, so the arrival counts on the second frame and the wait runs from there. The
+    // wait is half a frame off the frame grid, so that one frame more or less cannot hide in rounding.
+    NavMeshAgent& agent = animal("Walker", {-6.f, 0.f, 0.f});
+    agent.stoppingDistance = 0.3f;
+    w->frames(1);  // settled on the mesh
+    AICharacterNavMesh& walker = agent.gameObject().addComponent<AICharacterNavMesh>();
+    walker.waypoints = {Ref<GameObject>(waypoint("Here", agent.transform().position())),
+                        Ref<GameObject>(waypoint("There", {6.f, 0.f, 0.f}))};
+    walker.waitTimeAtWaypoint = 1.5f + 0.5f / 60.f;
+    const double startedAt = w->time().time + kFrame;
+    double leftAt = -1.0;
+    for (int frame = 0; frame < 200 && leftAt < 0; ++frame) {
+        w->frames(1);
+        if (walker.currentWaypointIndex == 1) leftAt = w->time().time;
+    }
+    // Start on frame 1, arrival on frame 2, the wait's end on the first frame after 1.508 s more: frame 93.
+    EXPECT_NEAR(leftAt - startedAt, 92.0 / 60.0, 1e-3);
 }
 
 TEST_F(WaypointWalkersTest, WalkerWithOneWaypointStaysThereRoundAfterRound) {
