@@ -10,6 +10,7 @@
 #include "app/demo.h"
 #include "app/script_runner.h"
 #include "app/view_commands.h"
+#include "app/wildlife_commands.h"
 #include "app/world_commands.h"
 #include "content/scenes.h"
 #include "menus/outside_pages.h"
@@ -109,6 +110,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ScriptRunner runner(*engine, out);
         addWorldCommands(runner, *engine);
         addViewCommands(runner, *engine);
+        addWildlifeCommands(runner, *engine);
         addAdsCommands(runner, *engine, *session->services);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
 #include "level/progress.h"
@@ -13,6 +14,9 @@
 #include "platform/analytics/simulated_analytics.h"
 #include "platform/engine.h"
 #include "platform/kit.h"
+#include "wildlife/elephant_sound_player.h"
+#include "wildlife/lion_ai.h"
+#include "wildlife/sheep_ai.h"
 
 namespace hunt::app {
 
@@ -68,11 +72,30 @@ std::string levelName(const GameManager& gm) {
     return level ? level->name() : "?";
 }
 
-CreatureHealth* nextTarget(Engine& engine) {
-    for (CreatureHealth* h : engine.findObjectsOfType<CreatureHealth>()) {
-        if (!h->dead()) return h;
+// The next live prey of the level's list. Other creatures (the lion) are wildlife: the autopilot hunts
+// only what the level asks for.
+CreatureHealth* nextTarget() {
+    const EnemyCount* count = EnemyCount::Instance.get();
+    if (!count) return nullptr;
+    for (const Ref<GameObject>& prey : count->fleshEnemies) {
+        GameObject* o = prey.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (CreatureHealth* h = o->getComponent<CreatureHealth>(); h && !h->dead()) return h;
     }
     return nullptr;
+}
+
+// "3 sheep, 1 lion, 1 elephant" for the wildlife of the active level; empty when it has none.
+std::string wildlifeSummary(Engine& engine) {
+    std::string out;
+    const auto add = [&out](std::size_t n, const char* one, const char* many) {
+        if (n == 0) return;
+        out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    add(engine.findObjectsOfType<SheepAI>().size(), "sheep", "sheep");
+    add(engine.findObjectsOfType<LionAI>().size(), "lion", "lions");
+    add(engine.findObjectsOfType<ElephantSoundPlayer>().size(), "elephant", "elephants");
+    return out;
 }
 
 std::string counterText(const GameManager& gm) {
@@ -344,6 +367,8 @@ class Autopilot {
                           std::to_string(UIButtonHandler::levelIndex + 1) + " \"" + levelName(*gm) +
                           "\": hunt " + std::to_string(gm->totalFleshEnemies) + " prey, counter " +
                           counterText(*gm));
+            if (const std::string animals = wildlifeSummary(engine_); !animals.empty())
+                timeline_.say("  wildlife: " + animals);
         }
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
             timeline_.say("level failed");
@@ -381,7 +406,7 @@ class Autopilot {
             return;
         }
         if (GameManager::IsCompleted || now_ < nextShotAt_) return;
-        CreatureHealth* target = nextTarget(engine_);
+        CreatureHealth* target = nextTarget();
         if (!target) return;
         const std::string name = target->gameObject().name();
         if (target->ApplyDamage(kShotDamage)) {

@@ -11,6 +11,7 @@
 #include "content/levels.h"
 #include "content/prey_flight.h"
 #include "content/scenes.h"
+#include "content/wildlife_scene.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_start_handler.h"
@@ -157,6 +158,9 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     zoneShape.size = data.failZone.size;
     zoneShape.center = Vec3{0.f, data.failZone.size.y * 0.5f, 0.f};
     zone.addComponent<playertrigger>();
+
+    // Before the prey, so that anything walking the scene in creation order meets the animals first.
+    buildWildlife(b, r, data);
 
     const bool cutscene = data.cutsceneSeconds > 0.f;
     EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();

@@ -21,7 +21,13 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Old Oak", {12.f, 0.f, -4.f}, {1.5f, 6.f, 1.5f}},
           {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}}},
          {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}},
-         {"Clear Day", 1.f, true, {0.75f, 0.82f, 0.9f, 1.f}, 0.005f, {1.f, 1.f, 0.95f, 1.f}, 1.f}},
+         {"Clear Day", 1.f, true, {0.75f, 0.82f, 0.9f, 1.f}, 0.005f, {1.f, 1.f, 0.95f, 1.f}, 1.f},
+         {},
+         // A few sheep graze the near corner, well away from the deer's run for the fence.
+         {{"Sheep 1", AnimalKind::Sheep, {-24.f, 0.f, -20.f}},
+          {"Sheep 2", AnimalKind::Sheep, {-20.f, 0.f, -24.f}},
+          {"Sheep 3", AnimalKind::Sheep, {-27.f, 0.f, -26.f}}},
+         {{-24.f, 0.f, -23.f}, 7.f}},
         {"Pine Ridge",
          "Boar",
          {-15.f, 0.f, -15.f},
@@ -56,7 +62,11 @@ const std::vector<LevelSpec>& mode1Levels() {
           {"Termite Mound", {15.f, 0.f, -10.f}, {2.f, 2.5f, 2.f}},
           {"Acacia", {-25.f, 0.f, 20.f}, {1.f, 5.f, 1.f}}},
          {{0.f, 0.f, 42.f}, {20.f, 3.f, 4.f}},
-         {"Dusk", 2.f, false, {0.9f, 0.6f, 0.4f, 1.f}, 0.01f, {1.f, 0.75f, 0.55f, 1.f}, 0.9f}},
+         {"Dusk", 2.f, false, {0.9f, 0.6f, 0.4f, 1.f}, 0.01f, {1.f, 0.75f, 0.55f, 1.f}, 0.9f},
+         // The lion prowls the savanna's edges round the herd; an elephant wanders the same round, calling.
+         {{-32.f, 0.f, -20.f}, {32.f, 0.f, -22.f}, {34.f, 0.f, 28.f}, {-34.f, 0.f, 30.f}},
+         {{"Lion", AnimalKind::Lion, {-30.f, 0.f, -24.f}, 150.f},
+          {"Elephant", AnimalKind::Elephant, {30.f, 0.f, 30.f}}}},
     };
     return levels;
 }

@@ -42,6 +42,26 @@ struct SkySpec {
     float ambientIntensity = 1.f;
 };
 
+// Wildlife is scenery, never prey: it is not tagged "preyhunted", not in the level's prey list, and its death
+// (the lion's) counts for nothing.
+enum class AnimalKind {
+    Sheep,     // grazes at random round the level's pasture, its idle clip looping
+    Lion,      // walks the level's waypoints at random; shot, it swaps to its death body and stops
+    Elephant,  // walks the level's waypoints with long waits, calling again and again
+};
+
+struct AnimalSpot {
+    std::string name;
+    AnimalKind kind;
+    Vec3 position;
+    float hitPoints = 100.f;  // the lion's; the others carry no health
+};
+
+struct Pasture {
+    Vec3 centre{0.f};
+    float range = 0.f;  // metres
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -55,6 +75,9 @@ struct LevelSpec {
     std::vector<Obstacle> obstacles;
     Zone failZone;
     SkySpec sky{};
+    std::vector<Vec3> waypoints;  // the level's "WayPoint" markers, walked by its lion and elephant
+    std::vector<AnimalSpot> wildlife;
+    Pasture pasture;  // where its sheep graze
 };
 
 const std::vector<LevelSpec>& mode1Levels();

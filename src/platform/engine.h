@@ -1,6 +1,8 @@
 #pragma once
 // The engine stand-in, as the game's components see it.
 
+#include "platform/engine/animation.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"

@@ -48,10 +48,13 @@ TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
          {"splash: privacy panel up (first run)", "press PrivacyAcceptButton", "press Mode1Level1Button",
           "briefing: \"", "press BriefingOkButton", "reward screen: \"Reward: 500 Cash\"",
           "every level of mode 1 won: back to the menu", "mode 1 levels: 1 open, 2 open, 3 open",
-          "every level of mode 2 won", "press ExitYesButton", "mode 1 won: 1 2 3; mode 2 won: 1 2"}) {
+          "every level of mode 2 won", "press ExitYesButton", "mode 1 won: 1 2 3; mode 2 won: 1 2",
+          "  wildlife: 3 sheep\n", "  wildlife: 1 lion, 1 elephant\n"}) {
         SCOPED_TRACE(line);
         EXPECT_NE(a.out.find(line), std::string::npos);
     }
+    // The autopilot hunts the prey of each level and leaves its wildlife alone.
+    EXPECT_EQ(a.out.find("killed Lion"), std::string::npos);
 }
 
 TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
@@ -69,7 +72,7 @@ TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
-    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt"}) {
+    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt"}) {
         SCOPED_TRACE(script);
         TempDir dir;
         const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");

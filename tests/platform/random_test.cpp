@@ -234,3 +234,27 @@ TEST(RandomTest, InsideUnitCircleIsUniformOverTheDisc) {
 
 }  // namespace
 }  // namespace hunt
+
+namespace hunt {
+namespace {
+
+TEST(RandomSphereTest, PointsFillTheBallInEveryOctantAndRepeatWithTheSeed) {
+    Random a(7), b(7);
+    int octants[8] = {};
+    int outerShell = 0;
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) {
+        const glm::vec3 p = a.insideUnitSphere();
+        ASSERT_EQ(p, b.insideUnitSphere()) << "draw " << i;
+        ASSERT_LE(glm::length(p), 1.f + 1e-6f);
+        ++octants[(p.x > 0) + 2 * (p.y > 0) + 4 * (p.z > 0)];
+        // Uniform in volume: the shell beyond radius 0.8 holds 1 - 0.8^3 = 48.8% of the ball.
+        outerShell += glm::length(p) > 0.8f;
+    }
+    for (int n : octants)
+        EXPECT_NEAR(n, kDraws / 8, kDraws / 40);
+    EXPECT_NEAR(outerShell, kDraws * 0.488, kDraws * 0.03);
+}
+
+}  // namespace
+}  // namespace hunt

@@ -71,4 +71,17 @@ glm::vec2 Random::insideUnitCircle() {
     }
 }
 
+glm::vec3 Random::insideUnitSphere() {
+    // Rejection from the enclosing cube, for the same reason as the circle: no trigonometry, no cube roots.
+    for (;;) {
+        const glm::vec3 p{Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f)};
+        const double x = p.x;
+        const double y = p.y;
+        const double z = p.z;
+        if (x * x + y * y + z * z <= 1.0) {
+            return p;
+        }
+    }
+}
+
 }  // namespace hunt

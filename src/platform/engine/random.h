@@ -29,6 +29,8 @@ class Random {
     float value();
     // Uniform over the disc of radius 1, its edge included.
     glm::vec2 insideUnitCircle();
+    // Uniform over the volume of the ball of radius 1, its surface included.
+    glm::vec3 insideUnitSphere();
 
   private:
     std::mt19937 engine_;
