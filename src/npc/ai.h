@@ -139,6 +139,14 @@ class AI : public Component {
     void SetSpeed(float speed);
     void InitializeAnim();
 
+    // Perception; see ai_perception.cpp.
+    void CanSeeTarget();
+    void SearchTarget();
+    // The roster's closest-hostile query, run on the roster's list on this NPC's behalf: the kit's roster
+    // cannot know this component, so the query that writes its target fields lives here.
+    void FindClosestHostile(Vec3 position, float range, int faction);
+    static bool IsHostile(int ownFaction, int otherFaction);
+
     // The idle states and the attack; see ai_states.cpp.
     Coroutine StandWatch();
     Coroutine Patrol();
@@ -156,6 +164,11 @@ class AI : public Component {
     float now() const { return static_cast<float>(engine().time().time); }
     Transform& model() const;
     AudioSource& makeSource(float volume);
+    GameObject* leanObject() const;
+    bool isPlayerBody(const GameObject* o) const { return o && o == playerTransform.get(); }
+    bool isLean(const GameObject* o) const { return o && o == leanObject(); }
+    float playerEyeHeight() const;
+    void targetPlayerBody();
 };
 
 }  // namespace hunt
