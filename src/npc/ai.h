@@ -151,6 +151,8 @@ class AI : public Component {
     Coroutine StandWatch();
     Coroutine Patrol();
     Coroutine AttackTarget();
+    Coroutine Shoot();
+    Coroutine RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
 
     // Footsteps and model yaw.
     Coroutine PlayFootSteps();
@@ -169,6 +171,8 @@ class AI : public Component {
     bool isLean(const GameObject* o) const { return o && o == leanObject(); }
     float playerEyeHeight() const;
     void targetPlayerBody();
+    void PlayVoice(const std::vector<AudioClip>& clips, float volume);
+    void standStill();
 };
 
 }  // namespace hunt
