@@ -150,6 +150,8 @@ class AI : public Component {
     // The idle states and the attack; see ai_states.cpp.
     Coroutine StandWatch();
     Coroutine Patrol();
+    GameObject* PickNextWaypoint(int index);
+    void GoToPosition(Vec3 position, bool runToPos);
     Coroutine AttackTarget();
     Coroutine Shoot();
     Coroutine RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
@@ -173,6 +175,12 @@ class AI : public Component {
     void targetPlayerBody();
     void PlayVoice(const std::vector<AudioClip>& clips, float volume);
     void standStill();
+    void updateRange();
+    void switchOffPlayerCollisions();
+    // Looks once; true when an attack was started (the caller waits for it).
+    bool lookForTarget();
+    // Follows the player; false when it stopped because the player is within reach.
+    bool follow(bool initializeAnim);
 };
 
 }  // namespace hunt

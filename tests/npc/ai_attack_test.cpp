@@ -16,6 +16,10 @@ class AttackTest : public NpcTest {
             a.standWatch = true;
         });
         w->seconds(1.5);
+        // The attack alone, started by hand; a shot or turn the watch loop had begun is stopped with it.
+        ai.stopAllCoroutines();
+        ai.attackFinished = true;
+        ai.turning = false;
         ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.factionNum);
         ai.startCoroutine(ai.AttackTarget());
         return ai;

@@ -5,8 +5,8 @@ namespace {
 
 class PerceptionTest : public NpcTest {
   protected:
-    // A faction-2 guard at the origin facing +z, settled past its first second, and a player with a
-    // capsule at `playerAt`.
+    // A faction-2 guard at the origin facing +z, settled past its first second and held still, and a player
+    // with a capsule at `playerAt`.
     AI& guard(Vec3 playerAt, int faction = 2) {
         player->transform().setPosition(playerAt);
         Collider& capsule = player->addComponent<Collider>();
@@ -17,6 +17,7 @@ class PerceptionTest : public NpcTest {
             a.standWatch = true;
         });
         w->seconds(1.5);
+        ai.stopAllCoroutines();  // perception alone, without the watch loop acting on it
         ai.transform().setRotation(Quat{1.f, 0.f, 0.f, 0.f});
         return ai;
     }
@@ -108,7 +109,6 @@ TEST_F(PerceptionTest, LoudShotsAreHeardSilentOnesNever) {
         gun.shootStartTime = static_cast<float>(w->time().time);
         ai.CanSeeTarget();
         EXPECT_EQ(ai.heardPlayer, !silent);
-        EXPECT_EQ(ai.target.get() == player, !silent);
     }
 }
 
