@@ -14,6 +14,7 @@
 #include "platform/kit/player_avatar.h"
 #include "platform/kit/player_motor.h"
 #include "platform/kit/player_vitals.h"
+#include "platform/kit/stuck_arrow.h"
 #include "platform/kit/view_animator.h"
 #include "platform/kit/weapon_handler.h"
 #include "platform/kit/weapon_inventory.h"
