@@ -28,6 +28,15 @@ class AudioSource : public Component {
     AudioClip clip;
     bool loop = false;
     bool playOnAwake = false;
+    // Placement settings; headless they are only kept, so that what the game asks for can be checked.
+    float pitch = 1.f;
+    float spatialBlend = 0.f;  // 0 flat, 1 fully positional
+    float dopplerLevel = 1.f;
+    float maxDistance = 500.f;  // metres
+    bool linearRolloff = false;
+    bool bypassEffects = false;
+    bool bypassListenerEffects = false;
+    bool bypassReverbZones = false;
 
     float volume() const { return volume_; }
     // Volumes are 0 to 1; a non-number is refused.

@@ -9,6 +9,7 @@ namespace hunt {
 
 CreatureHealth* WeaponHandler::Fire(const Vec3& origin, const Vec3& direction) {
     releaseTimer = static_cast<float>(engine().time().time);
+    shootStartTime = releaseTimer;
     const auto hit = engine().physics().raycast(origin, direction, range);
     if (!hit) return nullptr;
     GameObject* o = hit->gameObject();

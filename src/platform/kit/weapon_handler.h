@@ -22,6 +22,8 @@ class WeaponHandler : public Component {
     float meleeSwingDelay = 0.f;  // seconds of the melee swing under way (0: none)
     float releaseTimer = 0.f;     // game time of the last shot's release
     bool fpZoomForTp = false;     // its scope looks through the first-person view
+    float shootStartTime = -10.f;  // game time at which the last shot started; NPCs listen for it
+    bool silentShots = false;      // a suppressed or silent weapon: NPCs never hear its shots
 
     // A shot from `origin` along `direction`: the first creature hit takes `damage`. Returns the creature hit
     // (alive or dead after the hit), or null.
