@@ -9,28 +9,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/hunt_process.h"
 #include "support/world.h"
 
 namespace hunt::test {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = HuntRun;
 
-// Runs hunt with its arguments; the caller's arguments are fixed test strings, not outside input.
+// Standard error joins the output, so SDK complaints show in a failure's message.
 Result hunt(const std::string& args) {
-    const std::string command = std::string(HUNT_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result r{-1, {}};
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        r.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runHunt(args + " 2>&1");
 }
 
 TEST(AdsCli, DemoShowsTheAdsAndWritesTheRevenueEvents) {

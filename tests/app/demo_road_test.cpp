@@ -8,28 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "support/hunt_process.h"
 #include "support/world.h"
 
 namespace hunt::test {
 namespace {
 
-struct HuntRun {
-    int code;
-    std::string out;
-};
-
-// Arguments are our own test paths and numbers, never outside input; they are quoted for the shell anyway.
+// The demo's timeline is standard output; its log stays out of the way.
 HuntRun hunt(const std::string& args) {
-    const std::string command = std::string("'") + HUNT_BINARY + "' " + args + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string out;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return runHunt(args + " 2>/dev/null");
 }
 
 std::string dataDir(const TempDir& dir) {

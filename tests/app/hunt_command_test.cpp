@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/prefs_store.h"
+#include "support/hunt_process.h"
 #include "support/world.h"
 
 namespace hunt {
@@ -21,22 +22,12 @@ struct Result {
     std::string err;
 };
 
-// Runs the built hunt binary; arguments are quoted for the shell by the test itself, not by user input.
+// Standard error goes to a file of the scratch directory, so tests can read the two streams apart.
 Result hunt(const std::string& args, const test::TempDir& scratch) {
     const auto errFile = scratch.path() / "stderr.txt";
-    const std::string cmd = std::string(HUNT_BINARY) + " " + args + " 2>'" + errFile.string() + "'";
-    Result r{};
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return {-1, "", "popen failed"};
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::HuntRun run = test::runHunt(args + " 2>'" + errFile.string() + "'");
     std::ifstream e(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(e), {});
-    return r;
+    return {run.code, run.out, std::string(std::istreambuf_iterator<char>(e), {})};
 }
 
 // From a first launch to the first level of mode 1, play started.

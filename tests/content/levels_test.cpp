@@ -14,6 +14,7 @@
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
 #include "platform/engine.h"
+#include "support/hunt_process.h"
 #include "support/world.h"
 
 namespace hunt {
@@ -96,14 +97,9 @@ TEST(LevelContent, ShotFleeingDeerStopsWhereItFell) {
 
 TEST(LevelContent, TheExampleScriptShowsALevelLostToAFleeingPrey) {
     test::TempDir dir;
-    const std::string command = std::string(HUNT_BINARY) + " run --data-dir " + dir.path().string() + " " +
-                                HUNT_EXAMPLES_DIR "/prey-escapes.hunt 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, pipe.get()))
-        out += buf;
+    const std::string out = test::runHunt("--data-dir '" + dir.path().string() +
+                                          "' run '" HUNT_EXAMPLES_DIR "/prey-escapes.hunt' 2>&1")
+                                .out;
     EXPECT_NE(out.find("ui panel LevelFailedPanel"), std::string::npos) << out;
     EXPECT_NE(out.find("time scale 0.00"), std::string::npos) << out;
     EXPECT_EQ(out.find("error"), std::string::npos) << out;

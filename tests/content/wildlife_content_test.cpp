@@ -17,6 +17,7 @@
 #include "level/ui_button_handler.h"
 #include "platform/engine.h"
 #include "platform/kit.h"
+#include "support/hunt_process.h"
 #include "support/world.h"
 #include "wildlife/elephant_sound_player.h"
 #include "wildlife/lion_ai.h"
@@ -115,14 +116,9 @@ TEST(WildlifeContent, TheMeadowSheepGrazeOnTheMeshRoundTheirPasture) {
 
 TEST(WildlifeContent, TheExampleScriptShowsTheLionWalkingAndDyingAndTheElephantCalling) {
     test::TempDir dir;
-    const std::string command = std::string(HUNT_BINARY) + " run --data-dir " + dir.path().string() + " " +
-                                HUNT_EXAMPLES_DIR "/wildlife.hunt 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, pipe.get()))
-        out += buf;
+    const std::string out = test::runHunt("--data-dir '" + dir.path().string() +
+                                          "' run '" HUNT_EXAMPLES_DIR "/wildlife.hunt' 2>&1")
+                                .out;
     for (const char* expected :
          {"animal Sheep 1 at", "Idle playing", "animal Lion at", ", walking to WayPoint", "150 hp",
           "dead (Lion Death Body shown)", "text PreyCounter \"5/5\""}) {
