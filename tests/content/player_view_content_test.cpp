@@ -5,26 +5,16 @@
 #include "content/scenes.h"
 #include "level/ui_button_handler.h"
 #include "menus/alert_message.h"
-#include "support/world.h"
+#include "support/content_scenes.h"
 #include "view/camera_control.h"
 #include "view/weapon_manager.h"
 
 namespace hunt::test {
 namespace {
 
-class PlayerViewContent : public ::testing::Test {
+class PlayerViewContent : public ContentScenes {
   protected:
-    World w;
-    void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-        content::registerScenes(w.engine());
-    }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
-    void load(int index) {
-        w.engine().scenes().loadScene(index);
-        w.frames(2);
-    }
+    PlayerViewContent() { framesAfterLoad = 2; }
 };
 
 TEST_F(PlayerViewContent, EveryLevelStartsInFirstPersonWithTheRifleUnderItsOwnSky) {

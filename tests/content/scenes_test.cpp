@@ -9,25 +9,12 @@
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
 #include "menus/alert_message.h"
-#include "support/world.h"
+#include "support/content_scenes.h"
 
 namespace hunt::test {
 namespace {
 
-class ScenesTest : public ::testing::Test {
-  protected:
-    World w;
-    void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-        content::registerScenes(w.engine());
-    }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
-    void load(int index) {
-        w.engine().scenes().loadScene(index);
-        w.frames(1);
-    }
-};
+using ScenesTest = ContentScenes;
 
 TEST_F(ScenesTest, EveryButtonOfASceneHasItsOwnName) {
     for (int index = 0; index <= 3; ++index) {
