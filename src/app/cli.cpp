@@ -8,6 +8,7 @@
 
 #include "app/ad_services.h"
 #include "app/demo.h"
+#include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/script_runner.h"
 #include "app/view_commands.h"
@@ -111,6 +112,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ScriptRunner runner(*engine, out);
         addWorldCommands(runner, *engine);
         addViewCommands(runner, *engine);
+        addKitCommands(runner, *engine);
         addWildlifeCommands(runner, *engine);
         addNpcCommands(runner, *engine);
         addAdsCommands(runner, *engine, *session->services);

@@ -210,7 +210,9 @@ void ScriptRunner::addBuiltins() {
     addCommand("kill", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         for (CreatureHealth* h : engine_.findObjectsOfType<CreatureHealth>()) {
             if (h->dead() || h->gameObject().name() != c.text) continue;
-            h->ApplyDamage(h->hitPoints);
+            // As a shot from the player would: NPCs hear of their attacker through the hit.
+            const PlayerVitals* vitals = engine_.findObjectOfType<PlayerVitals>();
+            h->Kill(vitals ? DamageSource::player(vitals->gameObject()) : DamageSource{});
             return std::nullopt;
         }
         return "no live creature named '" + c.text + "'";

@@ -4,6 +4,7 @@
 
 #include "platform/kit/aim_zoom.h"
 #include "platform/kit/creature_health.h"
+#include "platform/kit/damage_source.h"
 #include "platform/kit/input_map.h"
 #include "platform/kit/look_controller.h"
 #include "platform/kit/npc_roster.h"

@@ -2,9 +2,10 @@
 
 namespace hunt {
 
-bool CreatureHealth::ApplyDamage(float damage) {
+bool CreatureHealth::ApplyDamage(float damage, const DamageSource& source) {
     if (dead_) return false;
     hitPoints -= damage;
+    hitEvent.invoke(source);
     if (hitPoints > 0.f) return false;
     dead_ = true;
     dieEvent.invoke();

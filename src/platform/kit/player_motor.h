@@ -32,12 +32,12 @@ class PlayerMotor : public Component {
     bool swimming = false;
     bool jumping = false;
     bool sprintActive = false;
-    bool moving = false;      // moved this frame
+    bool moving = false;         // moved this frame
     Ref<Collider> capsule;       // the player's body collider, seen by NPCs
     Ref<GameObject> leanObj;     // stands for the head while leaning
     Ref<Collider> leanCollider;  // on the lean object
     float dropTime = -10.f;      // game time the player last dropped a carried object
-    Ref<GameObject> mainObj;  // the player's root object; empty when the player stands at the scene root
+    Ref<GameObject> mainObj;     // the player's root object; empty when the player stands at the scene root
 
     Vec3 velocity() const { return velocity_; }
 

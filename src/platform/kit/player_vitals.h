@@ -5,6 +5,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/scene_event.h"
+#include "platform/kit/damage_source.h"
 
 namespace hunt {
 
@@ -16,7 +18,12 @@ class PlayerVitals : public Component {
     bool detachFromRoot = false;  // the player object was taken out of its root object at start
     Ref<GameObject> weaponObj;    // carries the WeaponInventory and the WeaponSway
 
-    void ApplyDamage(float damage) { hitPoints -= damage; }
+    SceneEvent<const DamageSource&> hitEvent;  // every hit, after the hit points dropped
+
+    void ApplyDamage(float damage, const DamageSource& source = {}) {
+        hitPoints -= damage;
+        hitEvent.invoke(source);
+    }
 };
 
 }  // namespace hunt
