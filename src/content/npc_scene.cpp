@@ -32,23 +32,25 @@ struct GunSpec {
 constexpr GunSpec kWardenRifle{15.f, 0.5f, 5, 2.5f};
 constexpr GunSpec kPoacherRifle{10.f, 0.5f, 5, 3.f};
 
-std::vector<AudioClip> footsteps() {
-    return {AudioClip{"Footstep grass 1", 0.3f}, AudioClip{"Footstep grass 2", 0.3f},
-            AudioClip{"Footstep grass 3", 0.3f}};
+// What every man on foot shares: his eyes, his stride and the grass under his boots.
+AITuning manOnFoot() {
+    AITuning t;
+    t.eyeHeight = 1.6f;
+    t.movingYaw = 10.f;  // the model leans a little into its stride
+    t.footSteps = {AudioClip{"Footstep grass 1", 0.3f}, AudioClip{"Footstep grass 2", 0.3f},
+                   AudioClip{"Footstep grass 3", 0.3f}};
+    t.runStepTime = 0.35f;
+    return t;
 }
 
 AITuning wardenTuning() {
-    AITuning t;
+    AITuning t = manOnFoot();
     t.factionNum = 1;
     t.standWatch = true;
     t.followOnUse = true;
     t.walkSpeed = 1.5f;
     t.runSpeed = 5.f;
-    t.eyeHeight = 1.6f;
-    t.movingYaw = 10.f;
-    t.footSteps = footsteps();
     t.walkStepTime = 0.6f;
-    t.runStepTime = 0.35f;
     t.followFx1 = AudioClip{"Warden: Lead the way", 1.2f};
     t.followFx2 = AudioClip{"Warden: Right behind you", 1.1f};
     t.stayFx1 = AudioClip{"Warden: I'll hold here", 1.0f};
@@ -60,15 +62,11 @@ AITuning wardenTuning() {
 }
 
 AITuning poacherTuning() {
-    AITuning t;
+    AITuning t = manOnFoot();
     t.factionNum = 2;
     t.walkSpeed = 1.2f;
     t.runSpeed = 5.5f;
-    t.eyeHeight = 1.6f;
-    t.movingYaw = 10.f;
-    t.footSteps = footsteps();
     t.walkStepTime = 0.7f;
-    t.runStepTime = 0.35f;
     t.alertSnds = {AudioClip{"Poacher: Who's there?", 1.f}, AudioClip{"Poacher: Over there!", 0.8f}};
     t.tauntSnds = {AudioClip{"Poacher: You picked the wrong river", 1.5f},
                    AudioClip{"Poacher: Come on out!", 1.f}, AudioClip{"Poacher: These bears are ours", 1.4f}};

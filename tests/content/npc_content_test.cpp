@@ -12,6 +12,7 @@
 
 #include "app/npc_timeline.h"
 #include "content/levels.h"
+#include "level/game_manager.h"
 #include "level/progress.h"
 #include "npc/ai.h"
 #include "support/content_scenes.h"
@@ -93,6 +94,23 @@ TEST_F(RiverBend, APoacherShotDeadIsRemovedAfterFiveSecondsLeavingHisRifle) {
     ASSERT_TRUE(rifle);
     EXPECT_EQ(rifle->transform().parent(), nullptr);
     EXPECT_TRUE(rifle->compareTag("Usable"));
+}
+
+TEST_F(RiverBend, TheCampsHunterRunsForThePlayerAndShootsHimDeadFailingTheLevel) {
+    w.seconds(2.0);
+    PlayerVitals* player = w.engine().findObjectOfType<PlayerVitals>();
+    int hitsByNpcs = 0;
+    player->hitEvent.addListener(
+        [&](const DamageSource& s) { hitsByNpcs += s.kind == DamageSource::Kind::Npc; });
+    NpcSpawnSource* camp = w.engine().find("Poachers Camp")->getComponent<NpcSpawnSource>();
+    ASSERT_TRUE(camp->Spawn());
+    const GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm);
+    for (int i = 0; i < 60 && !gm->levelFailedPanel->activeInHierarchy(); ++i)
+        w.seconds(1.0);
+    EXPECT_LE(player->hitPoints, 0.f);
+    EXPECT_GE(hitsByNpcs, 10);
+    EXPECT_TRUE(gm->levelFailedPanel->activeInHierarchy());
 }
 
 TEST_F(RiverBend, TheDemoTimelineSaysWhenAnNpcStartsAnAttackAndWhenItDies) {
