@@ -1,7 +1,5 @@
 #include "platform/kit/npc_weapon.h"
 
-#include <vector>
-
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
@@ -79,10 +77,9 @@ bool NpcWeapon::fireOnce() {
     lastHit.reset();
     if (d <= 1e-5f) return true;
     const Vec3 dir = (aim - eye) / d;
-    // Allocates per shot, not per frame: shots are seconds apart.
-    const std::vector<RaycastHit> hits =
-        engine().physics().raycastAll(eye, dir, std::min(range, d + kReachPastAim));
-    for (const RaycastHit& hit : hits) {
+    engine().physics().raycastAll(eye, dir, std::min(range, d + kReachPastAim), kDefaultRaycastLayers,
+                                  QueryTriggers::Ignore, hits_);
+    for (const RaycastHit& hit : hits_) {
         const Transform* ht = hit.transform();
         if (!ht || isPartOf(ht, gameObject())) continue;  // its own body and gun
         GameObject& struck = ht->gameObject();

@@ -7,9 +7,12 @@
 // It refuses to fire while reloading or within its fire-rate interval, and a burst (more than one shot per
 // order) goes on by itself at the fire rate while its target lives and the shooter does.
 
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/ref.h"
 
 namespace hunt {
@@ -38,6 +41,7 @@ class NpcWeapon : public Component {
     Coroutine Burst(int shots);
 
     Ref<GameObject> target_;
+    std::vector<RaycastHit> hits_;  // reused from shot to shot
     float eyeHeight_ = 0.f;
     float targetEyeHeight_ = 0.f;
     double lastShotTime_ = 0.0;
