@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "app/npc_timeline.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
@@ -275,6 +276,7 @@ class Autopilot {
         timeline_.say("scene " + std::to_string(index) + " \"" + engine_.scenes().activeSceneName() +
                       "\" loaded");
         announced_ = false;
+        npcs_.reset();
         if (index == scene::kLaunch)
             go(Phase::Splash);
         else if (index == scene::kMainMenu)
@@ -369,7 +371,10 @@ class Autopilot {
                           counterText(*gm));
             if (const std::string animals = wildlifeSummary(engine_); !animals.empty())
                 timeline_.say("  wildlife: " + animals);
+            if (const std::string people = NpcTimeline::names(engine_); !people.empty())
+                timeline_.say("  npcs: " + people);
         }
+        npcs_.watch(engine_, [this](const std::string& line) { timeline_.say(line); });
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
             timeline_.say("level failed");
             if (press("FailedRestartButton")) go(Phase::Leaving);
@@ -452,6 +457,7 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
     bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
