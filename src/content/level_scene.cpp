@@ -231,6 +231,8 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
     briefing.otherPanels.emplace_back(hud);
 }
 
+}  // namespace
+
 void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Builder b(engine);
     const Player player = buildPlayer(b);
@@ -332,8 +334,6 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     for (std::size_t i = 0; i < levels.size(); ++i)
         buildLevel(b, gm, levels[i], static_cast<int>(i));
 }
-
-}  // namespace
 
 void buildMode1LevelScene(Engine& engine) {
     buildLevelScene(engine, mode1Levels());

@@ -3,11 +3,15 @@
 // (menu, level select of both modes, settings, exit), and the two level scenes, each holding every level of
 // its mode.
 
+#include <vector>
+
 namespace hunt {
 class Engine;
 }
 
 namespace hunt::content {
+
+struct LevelSpec;
 
 void registerScenes(Engine& engine);
 
@@ -15,5 +19,7 @@ void buildLaunchScene(Engine& engine);
 void buildMainMenuScene(Engine& engine);
 void buildMode1LevelScene(Engine& engine);
 void buildMode2LevelScene(Engine& engine);
+// A level scene of the given levels: the player's rig, the HUD and panels, and every level side by side.
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels);
 
 }  // namespace hunt::content

@@ -16,6 +16,26 @@ double wallClockSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The frame profile's clock: it only reads the time between the steps, and not at all when profiling is off.
+class Stopwatch {
+  public:
+    explicit Stopwatch(bool on) : on_(on), start_(on ? wallClockSeconds() : 0.0), since_(start_) {}
+    void lap(double* phase) {
+        if (!on_) return;
+        const double now = wallClockSeconds();
+        if (phase) *phase = now - since_;
+        since_ = now;
+    }
+    void total(double& out) const {
+        if (on_) out = wallClockSeconds() - start_;
+    }
+
+  private:
+    bool on_;
+    double start_;
+    double since_;
+};
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -201,10 +221,13 @@ double Engine::nextFrameSeconds() {
 }
 
 void Engine::step() {
+    Stopwatch watch(profiling_);
     time_.advance(nextFrameSeconds());
     loadPendingScene();
     runPendingStarts();
+    watch.lap(nullptr);
     navigation_->update(time_.deltaTime);
+    watch.lap(&profile_.navigation);
     physics_->step(time_.deltaTime);
     for (auto& physics : physicsSteps_)
         physics(time_.deltaTime);
@@ -214,9 +237,13 @@ void Engine::step() {
         for (auto& w : work)
             w();
     }
+    watch.lap(&profile_.physics);
     runUpdates();
+    watch.lap(&profile_.updates);
     scheduler_.resumeDue(time_.frameCount);
+    watch.lap(&profile_.sequences);
     processDestructions();
+    watch.total(profile_.total);
 }
 
 void Engine::runFrames(int frames) {

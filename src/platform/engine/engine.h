@@ -46,6 +46,16 @@ struct EngineConfig {
     Device device{};                // the device the run pretends to be on
 };
 
+// Wall-clock seconds the phases of the last frame took, measured only while profiling is on (it reads the
+// clock a few times a frame); for benchmarks, nothing in the game reads it.
+struct FrameProfile {
+    double navigation = 0.0;  // step 3: the crowd
+    double physics = 0.0;     // step 3: physics, the added physics steps and the main-thread queue
+    double updates = 0.0;     // step 4
+    double sequences = 0.0;   // step 5
+    double total = 0.0;       // the whole frame
+};
+
 class Engine {
   public:
     static constexpr const char* kStoreFileName = "prefs.json";
@@ -119,6 +129,8 @@ class Engine {
     // The application's orderly exit: quit hooks, then the store is flushed. The caller's loop stops.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    void setProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& frameProfile() const { return profile_; }
 
     // Work posted here runs on the main thread at a fixed point of the next frame (after physics), never
     // inside the call that posted it: this is how the SDK stand-ins deliver their callbacks.
@@ -170,6 +182,8 @@ class Engine {
     bool needsCompact_ = false;
     bool quitRequested_ = false;
     double lastWallClock_ = -1.0;
+    bool profiling_ = false;
+    FrameProfile profile_;
 };
 
 }  // namespace hunt

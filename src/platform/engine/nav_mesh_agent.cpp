@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
 
@@ -29,7 +30,10 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
 void NavMeshAgent::resetPath() {
     hasDestination_ = false;
     Navigation& nav = engine().navigation();
-    if (nav.crowd_ && crowdIndex_ >= 0) nav.crowd_->resetMoveTarget(crowdIndex_);
+    if (nav.crowd_ && crowdIndex_ >= 0) {
+        nav.crowd_->resetMoveTarget(crowdIndex_);
+        if (nav.trace_) nav.trace_->moveReset(crowdIndex_);
+    }
 }
 
 bool NavMeshAgent::warp(const Vec3& position) {

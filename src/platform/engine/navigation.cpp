@@ -13,6 +13,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh_agent.h"
 
@@ -258,6 +259,11 @@ bool Navigation::bake() {
         freeMesh();
         return false;
     }
+    if (trace_) {
+        trace_->crowdCreated(*mesh_, s.maxAgents, kMaxAgentRadius);
+        for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+            trace_->avoidanceSet(i, *crowd_->getObstacleAvoidanceParams(i));
+    }
     for (NavMeshAgent* a : agents_)
         place(*a, a->transform().position(), true);
     return true;
@@ -292,7 +298,10 @@ void Navigation::remove(NavMeshAgent& agent) {
 }
 
 void Navigation::leaveCrowd(NavMeshAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        crowd_->removeAgent(agent.crowdIndex_);
+        if (trace_) trace_->agentRemoved(agent.crowdIndex_);
+    }
     agent.crowdIndex_ = -1;
 }
 
@@ -323,6 +332,7 @@ bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDesti
                    agent.gameObject().name() + "' stays off the mesh.");
         return false;
     }
+    if (trace_) trace_->agentAdded(index, nearest, params);
     agent.crowdIndex_ = index;
     const Vec3 placed{nearest[0], nearest[1], nearest[2]};
     if (agent.updatePosition) agent.transform().setPosition(placed);
@@ -340,6 +350,7 @@ bool Navigation::requestMove(NavMeshAgent& agent, const Vec3& target) {
         !ref)
         return false;
     if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest)) return false;
+    if (trace_) trace_->moveRequested(agent.crowdIndex_, ref, nearest);
     agent.destination_ = Vec3{nearest[0], nearest[1], nearest[2]};
     agent.hasDestination_ = true;
     return true;
@@ -379,6 +390,7 @@ void Navigation::applyParameters(NavMeshAgent& agent) {
     }
     params.maxSpeed = cap;
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    if (trace_) trace_->agentParameters(agent.crowdIndex_, params);
 }
 
 void Navigation::update(float deltaTime) {
@@ -392,6 +404,7 @@ void Navigation::update(float deltaTime) {
         applyParameters(*a);
     }
     crowd_->update(deltaTime, nullptr);
+    if (trace_) trace_->crowdUpdated(deltaTime);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);

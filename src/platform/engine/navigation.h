@@ -25,6 +25,7 @@ class dtCrowd;
 namespace hunt {
 
 class Engine;
+class LibraryTrace;
 class NavMeshAgent;
 
 struct NavMeshHit {
@@ -60,6 +61,8 @@ class Navigation {
     // Frame step 3, before physics: agents moved by hand are warped, the crowd steps, objects follow.
     void update(float deltaTime);
     std::size_t agentCount() const { return agents_.size(); }
+    // Every call into Detour's crowd is told to `trace` (null: nobody listens); see library_trace.h.
+    void setTrace(LibraryTrace* trace) { trace_ = trace; }
 
   private:
     friend class NavMeshAgent;
@@ -78,6 +81,7 @@ class Navigation {
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
+    LibraryTrace* trace_ = nullptr;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
     // Working space for the remaining-distance query, sized once.
     mutable std::vector<float> straightPath_;

@@ -8,6 +8,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/library_trace.h"
 #include "platform/engine/rigidbody.h"
 #include "platform/engine/transform.h"
 
@@ -143,6 +144,7 @@ void PhysicsWorld::remove(Collider& collider) {
                 other->body_->body->setIgnoreCollisionCheck(record->body.get(), false);
         }
         bullet_->world.removeRigidBody(record->body.get());
+        if (trace_) trace_->bodyRemoved(record->id);
     }
     collider.body_ = nullptr;
     const bool wasPrimary = record->primary;
@@ -216,6 +218,21 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
     }
     body.setCollisionFlags(flags);
     world.addRigidBody(&body);
+    if (trace_) {
+        LibraryTrace::Body traced;
+        traced.id = record.id;
+        traced.shape = static_cast<int>(c.shape);
+        traced.size = c.shape == Collider::Shape::Box ? glm::max(c.size, Vec3{0.001f}) * 0.5f
+                                                      : Vec3{std::max(c.radius, 0.001f), c.height, 0.f};
+        traced.centre = c.center;
+        traced.position = record.position;
+        traced.rotation = record.rotation;
+        traced.kind = static_cast<int>(record.kind);
+        traced.trigger = record.trigger;
+        traced.mass = mass;
+        traced.layer = c.gameObject().layer();
+        trace_->bodyAdded(traced);
+    }
     record.useGravity = !dynamic || record.rigidbody->useGravity;
     if (dynamic && !record.useGravity) body.setGravity(btVector3(0, 0, 0));
     for (const auto& [a, b] : ignored_) {
@@ -278,6 +295,7 @@ void PhysicsWorld::syncTransforms() {
         b->body->setInterpolationWorldTransform(pose);
         if (b->kind == PhysicsBody::Kind::Dynamic) b->body->activate(true);
         bullet_->world.updateSingleAabb(b->body.get());
+        if (trace_) trace_->bodyMoved(b->id, p, q);
     }
     syncedGeneration_ = Transform::changeCount();
 }
@@ -294,6 +312,7 @@ void PhysicsWorld::step(float deltaTime) {
     syncTransforms();
     const int subSteps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxSubStep - 1e-4f)));
     bullet_->world.stepSimulation(deltaTime, subSteps, deltaTime / static_cast<float>(subSteps));
+    if (trace_) trace_->worldStepped(deltaTime, subSteps, deltaTime / static_cast<float>(subSteps));
     for (auto& b : bodies_) {
         if (b->kind != PhysicsBody::Kind::Dynamic || !b->body->isActive()) continue;
         const btTransform& pose = b->body->getWorldTransform();
@@ -330,6 +349,7 @@ void PhysicsWorld::detectTriggers() {
         cb.selfId = b->id;
         cb.out = &newContacts_;
         bullet_->world.contactTest(b->body.get(), cb);
+        if (trace_) trace_->contactTested(b->id);
     }
     std::sort(newContacts_.begin(), newContacts_.end());
     newContacts_.erase(std::unique(newContacts_.begin(), newContacts_.end()), newContacts_.end());
@@ -412,6 +432,7 @@ void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float m
     cb.to = toBt(end);
     cb.reach = reach;
     bullet_->world.rayTest(cb.from, cb.to, cb);
+    if (trace_) trace_->rayTested(origin, end, mask, triggers == QueryTriggers::Collide);
     std::stable_sort(out.begin(), out.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -469,6 +490,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
     bullet_->world.convexSweepTest(&sphere, from, to, cb);
+    if (trace_)
+        trace_->sphereSwept(origin, origin + dir * reach, radius, mask, triggers == QueryTriggers::Collide);
     if (!cb.hasHit()) return std::nullopt;
     const auto* record = static_cast<const PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer());
     RaycastHit hit;

@@ -31,6 +31,7 @@ namespace hunt {
 
 class Collider;
 class GameObject;
+class LibraryTrace;
 class Rigidbody;
 class Transform;
 struct PhysicsBody;
@@ -98,6 +99,8 @@ class PhysicsWorld {
     void syncTransforms();
 
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Every call into Bullet is told to `trace` (null: nobody listens); see library_trace.h.
+    void setTrace(LibraryTrace* trace) { trace_ = trace; }
 
   private:
     friend class Collider;
@@ -133,6 +136,7 @@ class PhysicsWorld {
     std::uint32_t nextId_ = 1;
     std::uint64_t syncedGeneration_ = ~std::uint64_t{0};
     bool pending_ = false;  // colliders joined since the last sync and wait for their bodies
+    LibraryTrace* trace_ = nullptr;
 };
 
 }  // namespace hunt
