@@ -55,6 +55,8 @@ struct PhysicsBody {
     Vec3 position{0.f};  // the pose last read from or written to the transform
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     bool useGravity = true;
+    std::size_t movedAt = kNotMoved;  // its place in the world's moved list, while it is there
+    static constexpr std::size_t kNotMoved = ~std::size_t{0};
 
     Kind wantedKind() const {
         if (!rigidbody) return Kind::Static;
@@ -87,6 +89,7 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
 PhysicsWorld::~PhysicsWorld() {
     for (auto& b : bodies_) {
         if (b->body) bullet_->world.removeRigidBody(b->body.get());
+        b->collider->transform().unwatch(*this, b.get());
         b->collider->body_ = nullptr;
     }
     bodies_.clear();
@@ -129,6 +132,9 @@ void PhysicsWorld::add(Collider& collider) {
     collider.body_ = record.get();
     record->primary = isPrimaryCollider(collider);
     record->rigidbody = liveRigidbody(collider.gameObject());
+    collider.transform().watch(*this, record.get());
+    if (byId_.size() <= record->id) byId_.resize(record->id + 1, nullptr);
+    byId_[record->id] = record.get();
     // Built at the next sync, so that fields set right after adding the collider are the ones it gets.
     bodies_.push_back(std::move(record));
     pending_ = true;
@@ -138,18 +144,16 @@ void PhysicsWorld::remove(Collider& collider) {
     PhysicsBody* record = collider.body_;
     if (!record) return;
     if (record->body) {
-        for (const auto& [a, b] : ignored_) {
-            Collider* other = a.get() == &collider ? b.get() : b.get() == &collider ? a.get() : nullptr;
-            if (other && other->body_ && other->body_->body)
-                other->body_->body->setIgnoreCollisionCheck(record->body.get(), false);
-        }
+        applyIgnored(*record, false);
         bullet_->world.removeRigidBody(record->body.get());
         if (trace_) trace_->bodyRemoved(record->id);
     }
+    collider.transform().unwatch(*this, record);
+    if (record->movedAt != PhysicsBody::kNotMoved) moved_[record->movedAt] = nullptr;
+    byId_[record->id] = nullptr;
     collider.body_ = nullptr;
     const bool wasPrimary = record->primary;
     std::erase_if(bodies_, [record](const auto& b) { return b.get() == record; });
-    std::erase_if(ignored_, [](const auto& p) { return !p.first || !p.second; });
     // The next collider of a dynamic object becomes the simulated one.
     if (wasPrimary) refreshObject(collider.gameObject());
 }
@@ -235,31 +239,63 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
     }
     record.useGravity = !dynamic || record.rigidbody->useGravity;
     if (dynamic && !record.useGravity) body.setGravity(btVector3(0, 0, 0));
-    for (const auto& [a, b] : ignored_) {
-        Collider* other = a.get() == &c ? b.get() : b.get() == &c ? a.get() : nullptr;
-        if (other && other->body_ && other->body_->body) {
-            body.setIgnoreCollisionCheck(other->body_->body.get(), true);
-            other->body_->body->setIgnoreCollisionCheck(&body, true);
-        }
-    }
+    applyIgnored(record, true);
 }
 
 PhysicsBody* PhysicsWorld::find(std::uint32_t id) const {
-    for (const auto& b : bodies_) {
-        if (b->id == id) return b.get();
-    }
-    return nullptr;
+    return id < byId_.size() ? byId_[id] : nullptr;
+}
+
+void PhysicsWorld::transformMoved(void* record) {
+    auto* body = static_cast<PhysicsBody*>(record);
+    if (body->movedAt != PhysicsBody::kNotMoved) return;
+    body->movedAt = moved_.size();
+    moved_.push_back(body);
+}
+
+void PhysicsWorld::transformGone(void* record) {
+    // Colliders leave the world before their objects go; a body still here is dropped with its transform.
+    auto* body = static_cast<PhysicsBody*>(record);
+    if (body->movedAt != PhysicsBody::kNotMoved) moved_[body->movedAt] = nullptr;
+    body->movedAt = PhysicsBody::kNotMoved;
 }
 
 // ---------------------------------------------------------------- pair switch-off
 
+std::uint64_t PhysicsWorld::pairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t x = std::min(a.key_, b.key_);
+    const std::uint64_t y = std::max(a.key_, b.key_);
+    return (x << 32) | y;
+}
+
+void PhysicsWorld::applyIgnored(PhysicsBody& record, bool ignore) {
+    const auto partners = ignoredWith_.find(record.collider->key_);
+    if (partners == ignoredWith_.end()) return;
+    for (const Ref<Collider>& r : partners->second) {
+        Collider* other = r.get();
+        if (!other || !other->body_ || !other->body_->body) continue;
+        if (ignore) record.body->setIgnoreCollisionCheck(other->body_->body.get(), true);
+        other->body_->body->setIgnoreCollisionCheck(record.body.get(), ignore);
+    }
+}
+
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
-    std::erase_if(ignored_, [&](const auto& p) {
-        return !p.first || !p.second || (p.first.get() == &a && p.second.get() == &b) ||
-               (p.first.get() == &b && p.second.get() == &a);
-    });
-    if (ignore) ignored_.emplace_back(Ref<Collider>(a), Ref<Collider>(b));
+    const std::uint64_t key = pairKey(a, b);
+    const bool known = ignored_.count(key) != 0;
+    if (ignore && !known) {
+        ignored_.insert(key);
+        ignoredWith_[a.key_].emplace_back(b);
+        ignoredWith_[b.key_].emplace_back(a);
+    } else if (!ignore && known) {
+        ignored_.erase(key);
+        for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            auto partners = ignoredWith_.find(self->key_);
+            if (partners == ignoredWith_.end()) continue;
+            std::erase_if(partners->second, [o = other](const Ref<Collider>& r) { return r.get() == o; });
+            if (partners->second.empty()) ignoredWith_.erase(partners);
+        }
+    }
     if (a.body_ && b.body_ && a.body_->body && b.body_->body) {
         a.body_->body->setIgnoreCollisionCheck(b.body_->body.get(), ignore);
         b.body_->body->setIgnoreCollisionCheck(a.body_->body.get(), ignore);
@@ -267,10 +303,23 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
-    for (const auto& [x, y] : ignored_) {
-        if ((x.get() == &a && y.get() == &b) || (x.get() == &b && y.get() == &a)) return true;
+    return &a != &b && ignored_.count(pairKey(a, b)) != 0;
+}
+
+void PhysicsWorld::forget(Collider& collider) {
+    const auto partners = ignoredWith_.find(collider.key_);
+    if (partners == ignoredWith_.end()) return;
+    const std::vector<Ref<Collider>> others = std::move(partners->second);
+    ignoredWith_.erase(partners);
+    for (const Ref<Collider>& r : others) {
+        Collider* other = r.get();
+        if (!other) continue;
+        ignored_.erase(pairKey(collider, *other));
+        auto theirs = ignoredWith_.find(other->key_);
+        if (theirs == ignoredWith_.end()) continue;
+        std::erase_if(theirs->second, [&](const Ref<Collider>& p) { return !p || p.get() == &collider; });
+        if (theirs->second.empty()) ignoredWith_.erase(theirs);
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- stepping
@@ -282,8 +331,10 @@ void PhysicsWorld::syncTransforms() {
             if (!b->body) rebuild(*b);
         }
     }
-    if (Transform::changeCount() == syncedGeneration_) return;
-    for (auto& b : bodies_) {
+    for (PhysicsBody* b : moved_) {
+        if (!b) continue;
+        b->movedAt = PhysicsBody::kNotMoved;
+        if (!b->body) continue;  // built at the next sync, from where it stands then
         const Transform& t = b->collider->transform();
         const Vec3 p = t.position();
         const Quat q = t.rotation();
@@ -297,7 +348,7 @@ void PhysicsWorld::syncTransforms() {
         bullet_->world.updateSingleAabb(b->body.get());
         if (trace_) trace_->bodyMoved(b->id, p, q);
     }
-    syncedGeneration_ = Transform::changeCount();
+    moved_.clear();
 }
 
 void PhysicsWorld::step(float deltaTime) {

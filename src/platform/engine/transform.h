@@ -3,8 +3,10 @@
 //
 // World values are computed from the parent chain on every read: scenes are small and this keeps
 // re-parenting and moving a parent trivially correct. Scale is not modelled; nothing in the game uses it.
-// Every change of any transform bumps one process-wide counter, so systems that mirror poses (physics,
-// navigation) can skip their sync when nothing moved.
+// Every change of any transform bumps one process-wide counter. Systems that mirror poses (the physics
+// world's bodies, the NPC roster's grid) watch the transforms they mirror instead: a watched transform tells
+// its watchers of every move in the world, by a change of its own or of an ancestor, so they bring up to date
+// only what moved. A move of a subtree that nobody watches costs nothing more.
 
 #include <cstdint>
 #include <string_view>
@@ -15,10 +17,23 @@
 namespace hunt {
 
 class GameObject;
+class Transform;
+
+class TransformWatcher {
+  public:
+    // `record` is what the watcher passed to watch().
+    virtual void transformMoved(void* record) = 0;
+    // The transform is going away with its object while still watched.
+    virtual void transformGone(void* record) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -27,12 +42,12 @@ class Transform {
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        ++changes_;
+        changed();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        ++changes_;
+        changed();
     }
     Vec3 localEulerAngles() const { return hunt::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
@@ -75,15 +90,32 @@ class Transform {
     // How many transform changes the process has seen; only ever grows.
     static std::uint64_t changeCount() { return changes_; }
 
+    // `watcher` hears of every move of this transform in the world until it unwatches the same record (or
+    // the transform goes, which it hears of too). A watcher may watch one transform for several records.
+    void watch(TransformWatcher& watcher, void* record);
+    void unwatch(TransformWatcher& watcher, void* record);
+
   private:
     friend class Engine;
+    struct Watch {
+        TransformWatcher* watcher;
+        void* record;
+    };
     void detachFromParent();
+    void changed() {
+        ++changes_;
+        if (watchedBelow_ != 0) tellMoved();
+    }
+    void tellMoved();
+    void countWatches(int delta);
 
     GameObject& owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Transform* parent_ = nullptr;  // owned by the engine; a parent outlives its children
     std::vector<Transform*> children_;
+    std::vector<Watch> watches_;
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
     static inline std::uint64_t changes_ = 0;
 };
 
