@@ -78,6 +78,10 @@ struct LibraryReplay::Player {
         crowd->requestMoveTarget(slot(e.index), e.polygon, &e.position.x);
     }
     void operator()(const MoveReset& e) { crowd->resetMoveTarget(slot(e.index)); }
+    void operator()(const AgentParked& e) {
+        crowd->getEditableAgent(slot(e.index))->state =
+            e.parked ? DT_CROWDAGENT_STATE_INVALID : DT_CROWDAGENT_STATE_WALKING;
+    }
     void operator()(const CrowdUpdated& e) { crowd->update(e.deltaTime, nullptr); }
 
     void operator()(const Body& e) {
@@ -212,6 +216,9 @@ void LibraryReplay::moveRequested(int index, std::uint32_t polygon, const float*
 }
 void LibraryReplay::moveReset(int index) {
     events_.emplace_back(MoveReset{index});
+}
+void LibraryReplay::agentParked(int index, bool parked) {
+    events_.emplace_back(AgentParked{index, parked});
 }
 void LibraryReplay::crowdUpdated(float deltaTime) {
     events_.emplace_back(CrowdUpdated{deltaTime});

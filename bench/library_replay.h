@@ -31,6 +31,7 @@ class LibraryReplay : public LibraryTrace {
     void agentParameters(int index, const dtCrowdAgentParams& params) override;
     void moveRequested(int index, std::uint32_t polygon, const float* position) override;
     void moveReset(int index) override;
+    void agentParked(int index, bool parked) override;
     void crowdUpdated(float deltaTime) override;
     void bodyAdded(const Body& body) override;
     void bodyRemoved(std::uint32_t id) override;
@@ -71,6 +72,10 @@ class LibraryReplay : public LibraryTrace {
     struct MoveReset {
         int index;
     };
+    struct AgentParked {
+        int index;
+        bool parked;
+    };
     struct CrowdUpdated {
         float deltaTime;
     };
@@ -102,8 +107,8 @@ class LibraryReplay : public LibraryTrace {
         std::uint32_t id;
     };
     using Event = std::variant<CrowdCreated, Avoidance, AgentAdded, AgentRemoved, AgentParameters,
-                               MoveRequested, MoveReset, CrowdUpdated, Body, BodyRemoved, BodyMoved,
-                               WorldStepped, RayTested, SphereSwept, ContactTested>;
+                               MoveRequested, MoveReset, AgentParked, CrowdUpdated, Body, BodyRemoved,
+                               BodyMoved, WorldStepped, RayTested, SphereSwept, ContactTested>;
     struct Player;
 
     std::vector<Event> events_;

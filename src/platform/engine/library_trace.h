@@ -25,6 +25,8 @@ class LibraryTrace {
     virtual void agentParameters(int index, const dtCrowdAgentParams& params) = 0;
     virtual void moveRequested(int index, std::uint32_t polygon, const float* position) = 0;
     virtual void moveReset(int index) = 0;
+    // The agent is left out of the crowd's work (its state set invalid) or let back in (walking).
+    virtual void agentParked(int index, bool parked) = 0;
     virtual void crowdUpdated(float deltaTime) = 0;
 
     // --- Bullet's world (ids are the physics world's body ids)

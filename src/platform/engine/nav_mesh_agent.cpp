@@ -30,6 +30,7 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
 void NavMeshAgent::resetPath() {
     hasDestination_ = false;
     Navigation& nav = engine().navigation();
+    if (nav.crowd_ && crowdIndex_ >= 0 && parked_) nav.setParked(*this, false);
     if (nav.crowd_ && crowdIndex_ >= 0) {
         nav.crowd_->resetMoveTarget(crowdIndex_);
         if (nav.trace_) nav.trace_->moveReset(crowdIndex_);

@@ -56,7 +56,9 @@ class NavMeshAgent : public Component {
     int crowdIndex_ = -1;  // slot in the crowd while on the mesh
     bool hasDestination_ = false;
     Vec3 destination_{0.f};
-    Vec3 lastPlaced_{0.f};  // where the agent last put its object
+    Vec3 lastPlaced_{0.f};   // where the agent last put its object
+    bool standing_ = false;  // it was given no speed for this frame's crowd step
+    bool parked_ = false;    // left out of the crowd's work while it stands (see Navigation)
 };
 
 }  // namespace hunt

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -27,6 +28,31 @@ constexpr int kQueryNodes = 4096;
 constexpr int kStraightPathMax = 256;
 // How far from a requested destination the mesh may be and still take the order.
 constexpr float kDestinationExtents[3] = {2.f, 4.f, 2.f};
+// The crowd's obstacle-avoidance slot every agent uses.
+constexpr unsigned char kAvoidanceSlot = 0;
+constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                                       DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION;
+// An agent that stands (stopped, arrived, or without a destination) steers nowhere: it samples no
+// velocities and looks for no shorter path, but it stays in the crowd, where the moving walk round it.
+constexpr unsigned char kStandingFlags = 0;
+
+dtObstacleAvoidanceParams avoidanceParams(CrowdSettings::Avoidance quality, dtObstacleAvoidanceParams p) {
+    // Detour's own weights; only the sampling pattern changes.
+    switch (quality) {
+        case CrowdSettings::Avoidance::Low:
+            p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 1;
+            break;
+        case CrowdSettings::Avoidance::Medium:
+            p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 2;
+            break;
+        case CrowdSettings::Avoidance::High:
+            p.adaptiveDivs = 7, p.adaptiveRings = 2, p.adaptiveDepth = 3;
+            break;
+        case CrowdSettings::Avoidance::Detour: break;
+    }
+    return p;
+}
 
 // The triangles of a collider's (bounding) box, in world space, appended to the bake's soup.
 void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& tris) {
@@ -259,6 +285,9 @@ bool Navigation::bake() {
         freeMesh();
         return false;
     }
+    const dtObstacleAvoidanceParams avoidance =
+        avoidanceParams(crowdSettings_.avoidance, *crowd_->getObstacleAvoidanceParams(kAvoidanceSlot));
+    crowd_->setObstacleAvoidanceParams(kAvoidanceSlot, &avoidance);
     if (trace_) {
         trace_->crowdCreated(*mesh_, s.maxAgents, kMaxAgentRadius);
         for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
@@ -298,6 +327,8 @@ void Navigation::remove(NavMeshAgent& agent) {
 }
 
 void Navigation::leaveCrowd(NavMeshAgent& agent) {
+    agent.parked_ = false;
+    agent.standing_ = false;
     if (crowd_ && agent.crowdIndex_ >= 0) {
         crowd_->removeAgent(agent.crowdIndex_);
         if (trace_) trace_->agentRemoved(agent.crowdIndex_);
@@ -321,10 +352,10 @@ bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDesti
     params.height = agent.height;
     params.maxAcceleration = agent.acceleration;
     params.maxSpeed = agent.speed;
-    params.collisionQueryRange = r * 12.f;
-    params.pathOptimizationRange = r * 30.f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.collisionQueryRange = r * crowdSettings_.collisionQueryRadii;
+    params.pathOptimizationRange = r * crowdSettings_.pathOptimizationRadii;
+    params.updateFlags = kStandingFlags;  // until it has somewhere to go (see applyParameters)
+    params.obstacleAvoidanceType = kAvoidanceSlot;
     params.separationWeight = 2.f;
     const int index = crowd_->addAgent(nearest, &params);
     if (index < 0) {
@@ -343,6 +374,7 @@ bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDesti
 
 bool Navigation::requestMove(NavMeshAgent& agent, const Vec3& target) {
     if (!crowd_ || agent.crowdIndex_ < 0) return false;
+    if (agent.parked_) setParked(agent, false);
     dtPolyRef ref = 0;
     float nearest[3];
     if (dtStatusFailed(
@@ -389,12 +421,45 @@ void Navigation::applyParameters(NavMeshAgent& agent) {
         }
     }
     params.maxSpeed = cap;
+    params.updateFlags =
+        cap > 0.f && ag->targetState != DT_CROWDAGENT_TARGET_NONE ? kMovingFlags : kStandingFlags;
+    const auto every = static_cast<std::uint64_t>(std::max(1, crowdSettings_.shortcutEveryFrames));
+    if ((engine_.time().frameCount + static_cast<std::uint64_t>(agent.crowdIndex_)) % every != 0)
+        params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
     if (trace_) trace_->agentParameters(agent.crowdIndex_, params);
+    agent.standing_ = cap <= 0.f;
+    if (agent.parked_ && !agent.standing_) setParked(agent, false);
+}
+
+// An agent that stands still with its path planned is parked: the crowd leaves it out of its work (its path,
+// its steering, its moves) but keeps it as an obstacle that the others walk round, and it keeps its path, its
+// corners and its place, so its remaining distance and its arrival read as before. It is let go as soon as it
+// has somewhere to go again, before the crowd steps.
+void Navigation::setParked(NavMeshAgent& agent, bool parked) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    ag->state = parked ? DT_CROWDAGENT_STATE_INVALID : DT_CROWDAGENT_STATE_WALKING;
+    agent.parked_ = parked;
+    if (trace_) trace_->agentParked(agent.crowdIndex_, parked);
+}
+
+void Navigation::parkIfStill(NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (agent.parked_ || !agent.standing_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+        ag->targetState != DT_CROWDAGENT_TARGET_VALID || dtVlenSqr(ag->vel) != 0.f ||
+        dtVlenSqr(ag->nvel) != 0.f)
+        return;
+    setParked(agent, true);
 }
 
 void Navigation::update(float deltaTime) {
     if (!crowd_ || deltaTime <= 0.f) return;
+    // At a slower rate the frames between steps add their time to the next one.
+    stepTime_ += deltaTime;
+    const auto every = static_cast<std::uint64_t>(std::max(1, crowdSettings_.framesPerStep));
+    if (engine_.time().frameCount % every != 0) return;
+    deltaTime = stepTime_;
+    stepTime_ = 0.f;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         // Moved by hand since the agent last placed its object: the agent goes there too.
@@ -407,6 +472,7 @@ void Navigation::update(float deltaTime) {
     if (trace_) trace_->crowdUpdated(deltaTime);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
+        parkIfStill(*a);
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         Transform& t = a->transform();
         if (a->updatePosition) {

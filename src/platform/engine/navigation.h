@@ -43,6 +43,22 @@ struct NavMeshBuildSettings {
     int maxAgents = 512;         // agents in the crowd at once
 };
 
+// How much steering the crowd does for its agents, and so what a frame of it costs. The defaults keep what
+// the game relies on (speeds, stopping distance, arrival) and spend less than Detour's own settings where
+// nobody can see the difference.
+struct CrowdSettings {
+    // Velocities sampled per moving agent and frame to steer round its neighbours and walls: Detour's own
+    // default samples 75 (7 directions on 2 rings, refined 5 times); Medium 22, Low 11, High 45.
+    enum class Avoidance { Low, Medium, High, Detour };
+    Avoidance avoidance = Avoidance::Low;
+    float collisionQueryRadii = 8.f;     // neighbours and walls are looked for this many radii round
+    float pathOptimizationRadii = 30.f;  // a straighter path is looked for this many radii ahead
+    int shortcutEveryFrames = 4;         // ... every this many frames, agents taking turns
+    // The crowd steps every this many frames, with their time together: 2 halves its cost at 30 steps a
+    // second, agents moving in steps of two frames. 1 (every frame) unless a scene asks.
+    int framesPerStep = 1;
+};
+
 class Navigation {
   public:
     explicit Navigation(Engine& engine);
@@ -51,6 +67,8 @@ class Navigation {
     Navigation& operator=(const Navigation&) = delete;
 
     NavMeshBuildSettings& settings() { return settings_; }
+    // Read when the mesh is baked and as agents join; changes count from the next bake.
+    CrowdSettings& crowdSettings() { return crowdSettings_; }
 
     // Bakes the mesh from the marked colliders; false (and no mesh) when there is nothing to walk on.
     bool bake();
@@ -73,11 +91,15 @@ class Navigation {
     void leaveCrowd(NavMeshAgent& agent);
     bool requestMove(NavMeshAgent& agent, const Vec3& target);
     void applyParameters(NavMeshAgent& agent);
+    void setParked(NavMeshAgent& agent, bool parked);
+    void parkIfStill(NavMeshAgent& agent);
     float remainingDistance(const NavMeshAgent& agent) const;
     void freeMesh();
 
     Engine& engine_;
     NavMeshBuildSettings settings_;
+    CrowdSettings crowdSettings_;
+    float stepTime_ = 0.f;  // seconds not stepped yet at a slower crowd rate
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
