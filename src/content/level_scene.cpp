@@ -267,10 +267,13 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     b.button("PauseSettingsButton", pp, "Settings").onClick.addListener([ref = Ref<GameObject>(settings)] {
         if (GameObject* s = ref.get()) s->setActive(true);
     });
-    SensitivityController& sensitivity = settings.addComponent<SensitivityController>();
+    // The settings components sit on the canvas, which stays active: on the panel, which is hidden before
+    // they would start, the stored volumes would not apply until the player opened it, and a slider moved as
+    // it opened would be lost.
+    SensitivityController& sensitivity = canvas.addComponent<SensitivityController>();
     sensitivity.player = Ref<GameObject>(player.body);
     sensitivity.sensitivitySlider = Ref<Slider>(b.slider("SensitivitySlider", sp, 0.f));
-    AudioManager& audio = settings.addComponent<AudioManager>();
+    AudioManager& audio = canvas.addComponent<AudioManager>();
     audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
     audio.sfxSlider = Ref<Slider>(b.slider("PlayerEffectsSlider", sp, 1.f));
     audio.playerAudioSource = Ref<AudioSource>(player.music);
