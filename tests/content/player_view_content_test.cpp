@@ -58,6 +58,52 @@ TEST_F(PlayerViewContent, EveryLevelStartsInFirstPersonWithTheRifleUnderItsOwnSk
     }
 }
 
+// The view faces the way the level placed the body, with the look controller running (it keeps a yaw of its
+// own and turns the body to it every frame): at level start, after a restart, and after a teleport that
+// turns the player; a swipe still turns the view afterwards.
+TEST_F(PlayerViewContent, TheViewFacesTheStartPointAtStartRestartAndTeleport) {
+    struct Case {
+        const char* name;
+        int scene;
+        int level;
+    };
+    for (const Case& c : {Case{"Pine Ridge", 2, 1}, Case{"Frozen Tundra", 3, 1}}) {
+        SCOPED_TRACE(c.name);
+        const auto& levels = c.scene == 2 ? content::mode1Levels() : content::mode2Levels();
+        const float startYaw = levels[static_cast<std::size_t>(c.level)].startYawDeg;
+        UIButtonHandler::levelIndex = c.level;
+        load(c.scene);
+        const auto viewYaw = [this] {
+            return wrapAngle(Camera::main(w.engine())->transform().eulerAngles().y);
+        };
+        const auto look = [this] { return w.engine().findObjectOfType<LookController>(); };
+        for (int frame = 0; frame < 30; ++frame) {
+            w.frames(1);
+            ASSERT_NEAR(viewYaw(), startYaw, 0.01f) << "frame " << frame;
+        }
+        EXPECT_NEAR(yawOf(w.engine().find("Player")->transform().forward()), startYaw, 0.01f);
+
+        // Turned away, then restarted: the same start facing again.
+        look()->rotationX = startYaw + 100.f;
+        w.frames(2);
+        EXPECT_NEAR(viewYaw(), wrapAngle(startYaw + 100.f), 0.01f);
+        w.engine().findObjectOfType<UIButtonHandler>()->RestartLevel();
+        w.seconds(3.1);
+        w.frames(2);
+        EXPECT_NEAR(viewYaw(), startYaw, 0.01f);
+
+        // A teleport that turns the player to face +x.
+        Transform& body = w.engine().find("Player")->transform();
+        body.setPositionAndRotation(body.position() + Vec3{3.f, 0.f, 0.f}, euler(0.f, 90.f, 0.f));
+        w.frames(2);
+        EXPECT_NEAR(viewYaw(), 90.f, 0.01f);
+        // A swipe between frames still turns the view.
+        look()->Look(500.f, 0.f);
+        w.frames(1);
+        EXPECT_NEAR(viewYaw(), 90.f + 500.f * look()->sensitivityAmt * 0.01f, 0.01f);
+    }
+}
+
 TEST_F(PlayerViewContent, TheSwitchButtonPutsTheBowInHandAndBackTheRifle) {
     load(2);
     GameObject* button = nullptr;  // on the HUD, which the briefing hides
