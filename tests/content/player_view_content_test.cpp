@@ -5,6 +5,7 @@
 #include "content/scenes.h"
 #include "level/ui_button_handler.h"
 #include "menus/alert_message.h"
+#include "platform/touch.h"
 #include "support/content_scenes.h"
 #include "view/camera_control.h"
 #include "view/weapon_manager.h"
@@ -102,6 +103,57 @@ TEST_F(PlayerViewContent, TheViewFacesTheStartPointAtStartRestartAndTeleport) {
         w.frames(1);
         EXPECT_NEAR(viewYaw(), 90.f + 500.f * look()->sensitivityAmt * 0.01f, 0.01f);
     }
+}
+
+// Beside the Meadow's oak, with the tree right behind the player: entering third person and zooming out, the
+// camera never passes in front of the head nor through the tree. Checked every frame.
+TEST_F(PlayerViewContent, TheThirdPersonCameraStaysBetweenTheHeadAndATreeBehind) {
+    load(2);  // the Meadow, whose "Old Oak" stands at (12, 0, -4), 1.5 m across
+    GameObject* player = w.engine().find("Player");
+    ASSERT_TRUE(player && w.engine().find("Old Oak"));
+    player->transform().setPositionAndRotation(Vec3{12.2f, 0.f, -1.5f}, euler(0.f, 0.f, 0.f));
+    w.seconds(1.0);
+    CameraControl& cc = *Camera::main(w.engine())->getComponent<CameraControl>();
+    InputMap& input = *player->getComponent<InputMap>();
+    int checked = 0;
+    int faults = 0;
+    const auto check = [&](const char* phase, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            w.frames(1);
+            if (!cc.thirdPersonActive) continue;
+            ++checked;
+            const Vec3 head = cc.camPos + player->transform().up() * cc.offsetAmt.y;
+            const Transform& cam = Camera::main(w.engine())->transform();
+            const Vec3 toCamera = cam.position() - head;
+            const float ahead = glm::dot(toCamera, cam.forward());
+            const auto blocked = glm::length(toCamera) > 1e-3f
+                                     ? w.engine().physics().linecast(head, cam.position(), cc.clipMask)
+                                     : std::nullopt;
+            // The first fault of a run says enough; the frames still run so the phases stay in step.
+            if ((ahead > 1e-3f || blocked) && faults++ == 0) {
+                ADD_FAILURE() << phase << ", frame " << i << ": the camera is " << ahead
+                              << " m ahead of the head"
+                              << (blocked ? ", behind " + blocked->gameObject()->name() : "");
+            }
+        }
+    };
+    input.pressToggleCamera();  // as `view third` does
+    check("entering", 1);
+    input.releaseToggleCamera();
+    check("easing out", 180);
+    EXPECT_TRUE(cc.thirdPersonActive);
+    EXPECT_LT(cc.smoothedDistance + cc.currentDistance, 2.5f) << "pulled in before the tree";
+    input.pressToggleCamera();  // as `zoom -1` does: hold, scroll out, hold on, let go
+    check("holding", 15);
+    TouchAxes::SetAxis("Mouse Scroll Wheel", -1.f);
+    check("zooming out", 1);
+    TouchAxes::SetAxis("Mouse Scroll Wheel", 0.f);
+    check("holding", 16);
+    input.releaseToggleCamera();
+    check("zoomed out", 180);
+    EXPECT_FLOAT_EQ(cc.zoomDistance, 10.f);
+    EXPECT_GT(checked, 350);
+    EXPECT_EQ(faults, 0);
 }
 
 TEST_F(PlayerViewContent, TheSwitchButtonPutsTheBowInHandAndBackTheRifle) {
