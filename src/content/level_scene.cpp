@@ -111,8 +111,10 @@ Player buildPlayer(Builder& b) {
     return out;
 }
 
-// The level's sky, fog and ambient light, applied when its level object comes up.
+// The level's sky, fog and ambient light, applied when its level object comes up, and the sky turning at the
+// level's own speed (only the active level's root runs its rotation).
 void buildSky(GameObject& levelRoot, const SkySpec& sky) {
+    levelRoot.addComponent<SkyboxRotation>().rotationSpeed = sky.rotationSpeed;
     SkyboxController& c = levelRoot.addComponent<SkyboxController>();
     c.skyboxMaterial = std::make_shared<Material>(sky.material);
     c.enableFog = sky.fog;
@@ -232,8 +234,6 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
 void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Builder b(engine);
     const Player player = buildPlayer(b);
-    // One slowly turning sky for the scene; each level brings its own material.
-    b.object("Sky").addComponent<SkyboxRotation>();
 
     GameObject& canvas = b.object("Canvas");
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);

@@ -49,6 +49,10 @@ TEST_F(PlayerViewContent, EveryLevelStartsInFirstPersonWithTheRifleUnderItsOwnSk
             EXPECT_EQ(r.fog, sky.fog);
             EXPECT_EQ(r.ambientLight, sky.ambientLight);
             EXPECT_FLOAT_EQ(r.ambientIntensity, sky.ambientIntensity);
+            // The sky turns at the level's own speed, in degrees per second of game time.
+            const float rotation = r.skybox->getFloat("_Rotation");
+            w.seconds(2);
+            EXPECT_NEAR(r.skybox->getFloat("_Rotation") - rotation, 2.f * sky.rotationSpeed, 1e-3f);
             // The player stands at the start point with the camera at eye height above it.
             w.seconds(1);
             const Vec3 eye = main->transform().position();
