@@ -1,0 +1,62 @@
+// The demo's clock is exact: every full-screen ad is up for its 5 s to the millisecond, and the analytics
+// file's times are whole frames read exactly (59 frames are 0.98333..., never 0.98333...4).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/hunt_process.h"
+#include "support/world.h"
+
+namespace hunt::test {
+namespace {
+
+TEST(DemoTime, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeFrames) {
+    TempDir dir;
+    const auto events = dir.path() / "events.jsonl";
+    const HuntRun r = runHunt("--data-dir '" + dir.path().string() + "' --analytics-out '" + events.string() +
+                              "' demo 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+
+    // "   29.450  ad: rewarded ad shown (slot 0)" ... "   34.450  ad: rewarded ad closed"
+    std::map<std::string, std::string> openedAt;  // format -> the stamp it opened at
+    int pairs = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string stamp, tag;
+        words >> stamp >> tag;
+        if (tag != "ad:") continue;
+        const std::string rest = line.substr(line.find("ad: ") + 4);
+        const auto ad = rest.find(" ad ");
+        if (ad == std::string::npos) continue;
+        const std::string format = rest.substr(0, ad);
+        if (rest.find(" ad shown") != std::string::npos) openedAt[format] = stamp;
+        if (rest.find(" ad closed") != std::string::npos && openedAt.count(format)) {
+            SCOPED_TRACE(line);
+            // Stamps have three decimals: the difference of the frame counts they stand for.
+            const long opened = std::lround(std::stod(openedAt[format]) * 60.0);
+            const long closed = std::lround(std::stod(stamp) * 60.0);
+            EXPECT_EQ(closed - opened, 300) << format;
+            openedAt.erase(format);
+            ++pairs;
+        }
+    }
+    EXPECT_GE(pairs, 10) << r.out;
+
+    std::ifstream in(events);
+    int checked = 0;
+    for (std::string line; std::getline(in, line); ++checked) {
+        const double t = nlohmann::json::parse(line)["time"].get<double>();
+        EXPECT_EQ(t, std::round(t * 60.0) / 60.0) << line;
+    }
+    EXPECT_GE(checked, 10);
+}
+
+}  // namespace
+}  // namespace hunt::test
