@@ -1,5 +1,5 @@
-// The demo's clock is exact: every full-screen ad is up for its 5 s to the millisecond, and the analytics
-// file's times are whole frames read exactly (59 frames are 0.98333..., never 0.98333...4).
+// The demo's timeline: its clock is exact (every full-screen ad is up for its 5 s to the millisecond, and the
+// analytics file's times are whole frames read exactly), and it tells of failures as it does of wins.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace hunt::test {
 namespace {
 
-TEST(DemoTime, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeFrames) {
+TEST(DemoTimeline, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeFrames) {
     TempDir dir;
     const auto events = dir.path() / "events.jsonl";
     const HuntRun r = runHunt("--data-dir '" + dir.path().string() + "' --analytics-out '" + events.string() +
@@ -56,6 +56,27 @@ TEST(DemoTime, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeFrame
         EXPECT_EQ(t, std::round(t * 60.0) / 60.0) << line;
     }
     EXPECT_GE(checked, 10);
+}
+
+// A 20 s interstitial at the scene change covers the Meadow while its deer bolts for the fence: the timeline
+// says when the deer gets in and when the level-failed panel comes up, 2 s later, before the autopilot
+// restarts.
+TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
+    TempDir dir;
+    const HuntRun r =
+        runHunt("--data-dir '" + dir.path().string() + "' --ad interstitial:on-screen=20 demo 2>&1");
+    const auto reached = r.out.find("Deer 1 reached the failure zone: the level fails\n");
+    const auto failed = r.out.find("level failed: level-failed panel up, time scale 0\n");
+    const auto restart = r.out.find("press FailedRestartButton");
+    ASSERT_NE(reached, std::string::npos) << r.out;
+    ASSERT_NE(failed, std::string::npos) << r.out;
+    ASSERT_NE(restart, std::string::npos) << r.out;
+    EXPECT_LT(reached, failed);
+    EXPECT_LT(failed, restart);
+    const auto stampBefore = [&r](std::size_t at) {
+        return std::stod(r.out.substr(r.out.rfind('\n', at) + 1));
+    };
+    EXPECT_NEAR(stampBefore(failed) - stampBefore(reached), 2.0, 1e-9);
 }
 
 }  // namespace
