@@ -8,9 +8,11 @@
 
 #include "app/ad_services.h"
 #include "app/demo.h"
+#include "app/inspect_commands.h"
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/script_runner.h"
+#include "app/ui_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
 #include "app/world_commands.h"
@@ -111,6 +113,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         Engine* engine = session->engine.get();
         ScriptRunner runner(*engine, out);
         addWorldCommands(runner, *engine);
+        addUiCommands(runner, *engine);
+        addInspectCommands(runner, *engine);
         addViewCommands(runner, *engine);
         addKitCommands(runner, *engine);
         addWildlifeCommands(runner, *engine);

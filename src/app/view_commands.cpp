@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/kit.h"
 #include "platform/touch.h"
@@ -22,6 +23,9 @@ constexpr int kMaxReturnFrames = 600;
 std::string fixed(double v, int decimals) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    // A value that rounds to zero reads 0, not -0.
+    if (buf[0] == '-' && std::string_view(buf + 1).find_first_not_of("0.") == std::string_view::npos)
+        return buf + 1;
     return buf;
 }
 
@@ -188,6 +192,18 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
             }
             if (kit.vitals->zoomed) line += ", aiming";
             line += ", weapon " + weaponText(kit);
+            // What the view adds on top: the roll of strafe and lean, the weapon's landing dip, where the
+            // weapon sits under the camera, the weapon camera's field of view and the look speed.
+            line += ", roll " + fixed(wrapAngle(e.z), 1) + ", weapon dip " + fixed(cc.gunDown, 3);
+            if (const GameObject* weapon = cc.weaponObj.get()) {
+                const Vec3 local = weapon->transform().localPosition();
+                line += ", weapon at (" + fixed(local.x, 2) + ", " + fixed(local.y, 2) + ", " +
+                        fixed(local.z, 2) + ")";
+            }
+            const Camera* weaponCamera = kit.selector ? kit.selector->weaponCamera.get() : nullptr;
+            line += ", weapon camera fov " +
+                    (weaponCamera ? fixed(weaponCamera->fieldOfView, 1) : std::string("none"));
+            line += ", sensitivity " + fixed(kit.look->sensitivity, 2);
             runner.print("camera", line);
             return std::nullopt;
         });

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/hunt_process.h"
+#include "support/hunt_script.h"
 #include "support/world.h"
 
 namespace hunt::test {
@@ -27,11 +27,8 @@ constexpr const char* kScript =
     "ads\n";
 
 HuntRun runScript(const TempDir& dir, const std::string& options, const std::string& script) {
-    const auto path = dir.path() / "script.hunt";
-    std::ofstream(path) << script;
-    return runHunt("--data-dir '" + dir.path().string() + "' --analytics-out '" +
-                   (dir.path() / "events.jsonl").string() + "' " + options + " run '" + path.string() +
-                   "' 2>&1");
+    return runHuntScript(
+        dir.path(), "--analytics-out '" + (dir.path() / "events.jsonl").string() + "' " + options, script);
 }
 
 std::string readAll(const std::filesystem::path& path) {

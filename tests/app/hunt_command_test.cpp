@@ -67,7 +67,7 @@ TEST(HuntCommand, ScriptPrintsEveryLogLineStampedWithRealTime) {
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
     EXPECT_NE(r.out.find(" info level0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" ui panel WinPanel\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" ui text CashTotal \"500\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ui   text CashTotal \"500\"\n"), std::string::npos) << r.out;  // on the win panel
     PrefsStore store(dir.path() / "prefs.json");
     EXPECT_EQ(store.getInt("TotalCash"), 500);
 }
