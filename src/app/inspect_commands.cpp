@@ -3,24 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/listing_format.h"
 #include "menus/graphic_settings_controller.h"
 #include "platform/analytics/simulated_analytics.h"
 
 namespace hunt::app {
 
 namespace {
-
-std::string fixed(double v, int decimals) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
 
 std::string colour(const Color& c) {
     return "(" + fixed(c.r, 2) + ", " + fixed(c.g, 2) + ", " + fixed(c.b, 2) + ", " + fixed(c.a, 2) + ")";

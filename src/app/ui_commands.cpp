@@ -6,17 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/listing_format.h"
 #include "menus/alert_message.h"
 
 namespace hunt::app {
 
 namespace {
-
-std::string number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
 
 std::string trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "app/listing_format.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
 #include "view/camera_control.h"
@@ -19,15 +19,6 @@ constexpr const char* kNoPlayer = "there is no player camera in this scene";
 constexpr int kHoldFrames = 32;
 constexpr int kOrbitFrames = 15;  // past the 0.2 s after which a hold orbits
 constexpr int kMaxReturnFrames = 600;
-
-std::string fixed(double v, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    // A value that rounds to zero reads 0, not -0.
-    if (buf[0] == '-' && std::string_view(buf + 1).find_first_not_of("0.") == std::string_view::npos)
-        return buf + 1;
-    return buf;
-}
 
 CameraControl* controller(Engine& engine) {
     Camera* main = Camera::main(engine);
