@@ -43,9 +43,11 @@ inline std::optional<std::string> parseWholeNumber(std::string_view text, std::i
     };
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
-    // from_chars accepts a leading '-' only; a lone sign, spaces and '+' are refused with everything else.
+    // from_chars accepts a leading '-' only; a lone sign, spaces and '+' are refused with everything else,
+    // and so is a '-' where no number below 0 is allowed ("-0" is no seed).
+    if (text.empty() || (min >= 0 && text.front() == '-')) return refuse();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end || value < min || value > max) return refuse();
+    if (ec != std::errc{} || ptr != end || value < min || value > max) return refuse();
     out = value;
     return std::nullopt;
 }
