@@ -30,6 +30,7 @@ TEST(Options, SeedTakesEveryThirtyTwoBitNumberAndNothingElse) {
         {"5e3", {}},
         {"abc", {}},
         {"-", {}},
+        {"-0", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
