@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "app/ad_services.h"
@@ -92,9 +93,17 @@ class FreshDataDir {
     std::filesystem::path path_;
 };
 
-// CLI11's own words for a value it could not convert ("Could not convert: --x = v"), said the way ours are.
+// CLI11's own words for a value it could not convert ("Could not convert: --x = v") or a value missing or
+// given twice, said the way ours are.
 std::string readableParseError(const CLI::App& app, const CLI::ParseError& e) {
     const std::string message = e.what();
+    static const std::regex missing(R"((\S+): \d+ required (\S+) missing)");
+    static const std::regex repeated(R"((\S+): At Most 1 required but received (\d+))");
+    std::smatch m;
+    if (std::regex_match(message, m, missing))
+        return m.str(1) + ": expected a value (" + m.str(2) + "), got none";
+    if (std::regex_match(message, m, repeated))
+        return m.str(1) + ": given " + m.str(2) + " times, expected once";
     constexpr std::string_view kCouldNot = "Could not convert: ";
     const auto eq = message.find(" = ");
     if (message.rfind(kCouldNot, 0) != 0 || eq == std::string::npos) return message;

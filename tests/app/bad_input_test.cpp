@@ -105,6 +105,8 @@ TEST_F(BadInput, BadOptionsAreRefusedReadablyBeforeTheGameStarts) {
         {"--data-dir {data} --bogus demo", "The following argument was not expected: --bogus"},
         {"--fresh --data-dir {data} demo", "--data-dir excludes --fresh"},
         {"--data-dir {data} run", "SCRIPT is required"},
+        {"--data-dir {data} demo --seed", "--seed: expected a value (N), got none"},
+        {"--data-dir {data} --seed 1 --seed 2 demo", "--seed: given 2 times, expected once"},
         {"--data-dir {data} run {scratch}", "cannot run script '{scratch}': it is a directory"},
         {"--data-dir {data} run {fifo}", "cannot run script '{fifo}': it is not a regular file"},
         {"--data-dir {data} run /dev/null", "cannot run script '/dev/null': it is not a regular file"},
