@@ -198,6 +198,14 @@ class Autopilot {
             if (network_ && network_->fullScreenAdShowing()) continue;
             tick();
         }
+        // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
+        const bool finished = leftThroughExit_ && engine_.quitRequested();
+        if (!finished) {
+            timeline_.say(engine_.quitRequested()
+                              ? std::string("demo failed: the autopilot could not finish the road")
+                              : "demo failed: the road was not finished in " +
+                                    std::to_string(static_cast<int>(options.maxSeconds)) + " s");
+        }
         engine_.quit();
         if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
@@ -209,7 +217,7 @@ class Autopilot {
             timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
         }
-        return 0;
+        return finished ? 0 : 1;
     }
 
   private:
@@ -329,7 +337,7 @@ class Autopilot {
         }
         if (!due()) return;
         if (phase_ == Phase::Exiting) {
-            press("ExitYesButton");
+            leftThroughExit_ = press("ExitYesButton");
             return;
         }
         if (phase_ == Phase::Menu && !settingsDone_) {
@@ -471,6 +479,7 @@ class Autopilot {
     bool doubled_ = false;
     int modesDone_ = 0;
     int mode_ = 1;
+    bool leftThroughExit_ = false;
 };
 
 }  // namespace
