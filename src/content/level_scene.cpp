@@ -9,6 +9,7 @@
 #include "content/builder.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
+#include "content/npc_scene.h"
 #include "content/prey_flight.h"
 #include "content/scenes.h"
 #include "content/wildlife_scene.h"
@@ -163,6 +164,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
 
     // Before the prey, so that anything walking the scene in creation order meets the animals first.
     buildWildlife(b, r, data);
+    buildPeople(b, r, data);
 
     const bool cutscene = data.cutsceneSeconds > 0.f;
     EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();
@@ -234,6 +236,7 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
 void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Builder b(engine);
     const Player player = buildPlayer(b);
+    preparePlayerForNpcs(*player.body);
 
     GameObject& canvas = b.object("Canvas");
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
