@@ -10,6 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "ads/admob_manager.h"
+#include "app/ad_services.h"
+#include "app/demo.h"
+#include "content/scenes.h"
+#include "level/ui_button_handler.h"
+#include "menus/alert_message.h"
 #include "support/hunt_process.h"
 #include "support/world.h"
 
@@ -60,23 +66,40 @@ TEST(DemoTimeline, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeF
 
 // A 20 s interstitial at the scene change covers the Meadow while its deer bolts for the fence: the timeline
 // says when the deer gets in and when the level-failed panel comes up, 2 s later, before the autopilot
-// restarts.
+// restarts. In-process, with the autopilot's safety stop well before the demo's end.
 TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
-    TempDir dir;
-    const HuntRun r =
-        runHunt("--data-dir '" + dir.path().string() + "' --ad interstitial:on-screen=20 demo 2>&1");
-    const auto reached = r.out.find("Deer 1 reached the failure zone: the level fails\n");
-    const auto failed = r.out.find("level failed: level-failed panel up, time scale 0\n");
-    const auto restart = r.out.find("press FailedRestartButton");
-    ASSERT_NE(reached, std::string::npos) << r.out;
-    ASSERT_NE(failed, std::string::npos) << r.out;
-    ASSERT_NE(restart, std::string::npos) << r.out;
+    UIButtonHandler::levelIndex = 0;
+    AlertMessage::instance.reset();
+    AdmobManager::_isInitialized.reset();
+    World w;
+    app::AdsOptions ads;
+    ads.adSettings = {"interstitial:on-screen=20"};
+    std::string error;
+    auto services = app::AdServices::create(w.engine(), 1, ads, error);
+    ASSERT_TRUE(services) << error;
+    content::registerScenes(w.engine());
+    w.engine().scenes().loadScene(0);
+    std::ostringstream out;
+    app::DemoOptions options;
+    options.maxSeconds = 45.0;
+    options.network = &services->network();
+    app::runDemo(w.engine(), out, options);
+    const std::string timeline = out.str();
+    const auto reached = timeline.find("Deer 1 reached the failure zone: the level fails\n");
+    const auto failed = timeline.find("level failed: level-failed panel up, time scale 0\n");
+    const auto restart = timeline.find("press FailedRestartButton");
+    ASSERT_NE(reached, std::string::npos) << timeline;
+    ASSERT_NE(failed, std::string::npos) << timeline;
+    ASSERT_NE(restart, std::string::npos) << timeline;
     EXPECT_LT(reached, failed);
     EXPECT_LT(failed, restart);
-    const auto stampBefore = [&r](std::size_t at) {
-        return std::stod(r.out.substr(r.out.rfind('\n', at) + 1));
+    const auto stampBefore = [&timeline](std::size_t at) {
+        return std::stod(timeline.substr(timeline.rfind('\n', at) + 1));
     };
     EXPECT_NEAR(stampBefore(failed) - stampBefore(reached), 2.0, 1e-9);
+    // The process-wide state this run left behind, for whatever runs next in this process.
+    UIButtonHandler::levelIndex = 0;
+    AdmobManager::_isInitialized.reset();
 }
 
 }  // namespace
