@@ -14,6 +14,7 @@ const char* boolText(bool b) {
 void AdmobManager::LoadAppOpenAd() {
     PrintStatus("Loading app open ad.", true);
     if (lowRamGate()) return;
+    if (consentGate("App open ad")) return;
     if (_appOpenAd) {
         PrintStatus("Destroying app open ad.", true);
         _appOpenAd->destroy();
@@ -50,6 +51,7 @@ void AdmobManager::LoadAppOpenAd() {
 
 void AdmobManager::ShowAdIfAvailable() {
     if (lowRamGate()) return;
+    if (consentGate("App open ad")) return;
     if (!canShowAppOpen) {
         canShowAppOpen = true;
         return;

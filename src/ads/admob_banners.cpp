@@ -29,6 +29,8 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
         PrintStatus("returning Because _bannerViews[index] " + _bannerViews[i]->toString(), true);
         return;
     }
+    // Not yet: the slot stays as wanted as the caller left it and loads when the SDK has started.
+    if (consentGate("_bannerViews " + std::to_string(index) + " waits")) return;
     auto view = std::make_shared<BannerView>(_BannerAdId[i], _BannerAdUnit[i]._AdSize(),
                                              _BannerAdUnit[i]._AdPosition);
     _bannerViews[i] = view;
@@ -95,6 +97,10 @@ void AdmobManager::Show_BannerAd(int index) {
     if (!slot) return;
     const std::size_t i = *slot;
     if (_bannerViews[i] && _bannerLoaded[i]) {
+        if (consentGate("_bannerViews " + std::to_string(index) + " stays hidden")) {
+            _bannerShowing[i] = true;
+            return;
+        }
         _bannerViews[i]->show();
         _bannerShowing[i] = true;
         logAdEvent("Ad Action = Show", ", Ad Type = Banner ",

@@ -10,10 +10,12 @@
 
 #include "app/ad_services.h"
 #include "app/demo.h"
+#include "app/inspect_commands.h"
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "app/ui_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
 #include "app/world_commands.h"
@@ -136,6 +138,8 @@ constexpr const char* kHelpFooter =
 
 void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
     addWorldCommands(runner, engine);
+    addUiCommands(runner, engine);
+    addInspectCommands(runner, engine);
     addViewCommands(runner, engine);
     addKitCommands(runner, engine);
     addWildlifeCommands(runner, engine);

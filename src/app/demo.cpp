@@ -1,6 +1,7 @@
 #include "app/demo.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ads/ads_controller.h"
@@ -8,6 +9,7 @@
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
+#include "level/playertrigger.h"
 #include "level/progress.h"
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
@@ -159,6 +161,18 @@ std::string describe(const AdActivity& a) {
     return {};
 }
 
+// Sits beside each failure zone's playertrigger and hears the same contacts, after it: the timeline learns
+// which prey got in, and whether the level took the failure.
+class FailZoneWatcher : public Component {
+  public:
+    std::function<void(const std::string& prey)> onPrey;
+
+  protected:
+    void onTriggerEnter(Collider& other) override {
+        if (onPrey && other.gameObject().compareTag("preyhunted")) onPrey(other.gameObject().name());
+    }
+};
+
 enum class Phase {
     Splash,        // waiting to read the privacy panel, or for the splash to load the menu
     Menu,          // reading the main menu
@@ -194,6 +208,7 @@ class Autopilot {
                 continue;
             }
             reportMemoryGate();
+            reportFailure();
             // A full-screen ad covers the game: the player can only watch it.
             if (network_ && network_->fullScreenAdShowing()) continue;
             tick();
@@ -285,12 +300,35 @@ class Autopilot {
                       "\" loaded");
         announced_ = false;
         npcs_.reset();
+        watchFailZones();
         if (index == scene::kLaunch)
             go(Phase::Splash);
         else if (index == scene::kMainMenu)
             go(Phase::Menu, kReadSeconds);
         else
             go(Phase::Briefing);
+    }
+
+    // Said as the level-failed panel comes up, even behind a full-screen ad.
+    void reportFailure() {
+        const GameManager* gm = GameManager::instance.get();
+        const bool failed = gm && isActive(gm->levelFailedPanel);
+        if (failed && !failedShown_) {
+            timeline_.say("level failed: level-failed panel up, time scale " +
+                          std::to_string(static_cast<int>(engine_.time().timeScale)));
+        }
+        failedShown_ = failed;
+    }
+
+    void watchFailZones() {
+        for (playertrigger* zone : engine_.findObjectsOfType<playertrigger>(true)) {
+            zone->gameObject().addComponent<FailZoneWatcher>().onPrey = [this](const std::string& prey) {
+                timeline_.say(prey + " reached the failure zone" +
+                              (GameManager::IsFailed && !failAnnounced_ ? ": the level fails" : ""));
+                failAnnounced_ = failAnnounced_ || GameManager::IsFailed;
+            };
+        }
+        failAnnounced_ = false;
     }
 
     void tick() {
@@ -384,7 +422,6 @@ class Autopilot {
         }
         npcs_.watch(engine_, [this](const std::string& line) { timeline_.say(line); });
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
-            timeline_.say("level failed");
             if (press("FailedRestartButton")) go(Phase::Leaving);
             return;
         }
@@ -477,6 +514,8 @@ class Autopilot {
     bool settingsDone_ = false;
     bool pausedOnce_ = false;
     bool doubled_ = false;
+    bool failAnnounced_ = false;  // this level's failure request has had its line
+    bool failedShown_ = false;    // the level-failed panel is up and has had its line
     int modesDone_ = 0;
     int mode_ = 1;
     bool leftThroughExit_ = false;

@@ -207,25 +207,6 @@ void ScriptRunner::addBuiltins() {
         }
         return "no active button named '" + c.text + "'";
     });
-    addCommand("ui", ScriptArg::None, [this](const ScriptCommand&) -> std::optional<std::string> {
-        for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy()) continue;
-            if (o->getComponent<Panel>()) print("ui", "panel " + o->name());
-            if (const Button* b = o->getComponent<Button>()) {
-                print("ui", "button " + o->name() + (b->interactable ? "" : " (not interactable)"));
-            }
-            if (const Text* t = o->getComponent<Text>())
-                print("ui", "text " + o->name() + " \"" + t->text + "\"");
-            if (const Slider* s = o->getComponent<Slider>()) {
-                print("ui", "slider " + o->name() + " " + formatNumber(s->value()) + " (" +
-                                formatNumber(s->minValue) + " to " + formatNumber(s->maxValue) + ")" +
-                                (s->interactable ? "" : " (not interactable)"));
-            }
-            if (const EventTrigger* e = o->getComponent<EventTrigger>(); e && !e->triggers.empty())
-                print("ui", "tappable " + o->name());
-        }
-        return std::nullopt;
-    });
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
     addCommand("slide", ScriptArg::NameAndNumber,
                [this](const ScriptCommand& c) -> std::optional<std::string> {

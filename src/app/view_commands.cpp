@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/listing_format.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
 #include "view/camera_control.h"
@@ -18,12 +19,6 @@ constexpr const char* kNoPlayer = "there is no player camera in this scene";
 constexpr int kHoldFrames = 32;
 constexpr int kOrbitFrames = 15;  // past the 0.2 s after which a hold orbits
 constexpr int kMaxReturnFrames = 600;
-
-std::string fixed(double v, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 CameraControl* controller(Engine& engine) {
     Camera* main = Camera::main(engine);
@@ -187,6 +182,18 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
             }
             if (kit.vitals->zoomed) line += ", aiming";
             line += ", weapon " + weaponText(kit);
+            // What the view adds on top: the roll of strafe and lean, the weapon's landing dip, where the
+            // weapon sits under the camera, the weapon camera's field of view and the look speed.
+            line += ", roll " + fixed(wrapAngle(e.z), 1) + ", weapon dip " + fixed(cc.gunDown, 3);
+            if (const GameObject* weapon = cc.weaponObj.get()) {
+                const Vec3 local = weapon->transform().localPosition();
+                line += ", weapon at (" + fixed(local.x, 2) + ", " + fixed(local.y, 2) + ", " +
+                        fixed(local.z, 2) + ")";
+            }
+            const Camera* weaponCamera = kit.selector ? kit.selector->weaponCamera.get() : nullptr;
+            line += ", weapon camera fov " +
+                    (weaponCamera ? fixed(weaponCamera->fieldOfView, 1) : std::string("none"));
+            line += ", sensitivity " + fixed(kit.look->sensitivity, 2);
             runner.print("camera", line);
             return std::nullopt;
         });

@@ -32,6 +32,10 @@ void addWorldCommands(ScriptRunner& runner, Engine& engine) {
                     line += ", " + fixed(a->remainingDistance(), 1) + " m to go";
                     if (a->isStopped)
                         line += ", stopped";
+                    if (a->pathStatus() == NavMeshPathStatus::PathPartial)
+                        line += ", only partway (the destination is out of reach)";
+                } else if (a->pathStatus() == NavMeshPathStatus::PathInvalid) {
+                    line += ", standing: could not reach its destination";
                 } else {
                     line += ", standing";
                 }

@@ -112,8 +112,10 @@ Player buildPlayer(Builder& b) {
     return out;
 }
 
-// The level's sky, fog and ambient light, applied when its level object comes up.
+// The level's sky, fog and ambient light, applied when its level object comes up, and the sky turning at the
+// level's own speed (only the active level's root runs its rotation).
 void buildSky(GameObject& levelRoot, const SkySpec& sky) {
+    levelRoot.addComponent<SkyboxRotation>().rotationSpeed = sky.rotationSpeed;
     SkyboxController& c = levelRoot.addComponent<SkyboxController>();
     c.skyboxMaterial = std::make_shared<Material>(sky.material);
     c.enableFog = sky.fog;
@@ -235,8 +237,6 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Builder b(engine);
     const Player player = buildPlayer(b);
     preparePlayerForNpcs(*player.body);
-    // One slowly turning sky for the scene; each level brings its own material.
-    b.object("Sky").addComponent<SkyboxRotation>();
 
     GameObject& canvas = b.object("Canvas");
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
@@ -270,10 +270,13 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     b.button("PauseSettingsButton", pp, "Settings").onClick.addListener([ref = Ref<GameObject>(settings)] {
         if (GameObject* s = ref.get()) s->setActive(true);
     });
-    SensitivityController& sensitivity = settings.addComponent<SensitivityController>();
+    // The settings components sit on the canvas, which stays active: on the panel, which is hidden before
+    // they would start, the stored volumes would not apply until the player opened it, and a slider moved as
+    // it opened would be lost.
+    SensitivityController& sensitivity = canvas.addComponent<SensitivityController>();
     sensitivity.player = Ref<GameObject>(player.body);
     sensitivity.sensitivitySlider = Ref<Slider>(b.slider("SensitivitySlider", sp, 0.f));
-    AudioManager& audio = settings.addComponent<AudioManager>();
+    AudioManager& audio = canvas.addComponent<AudioManager>();
     audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
     audio.sfxSlider = Ref<Slider>(b.slider("PlayerEffectsSlider", sp, 1.f));
     audio.playerAudioSource = Ref<AudioSource>(player.music);

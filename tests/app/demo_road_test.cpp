@@ -95,7 +95,7 @@ TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
     const HuntRun r = hunt(dataDir(dir) + " run '" + script.string() + "'");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("mixer music -20 dB"), std::string::npos);
-    EXPECT_NE(r.out.find("ui slider MusicSlider 0.1 (0 to 1)"), std::string::npos);
+    EXPECT_NE(r.out.find("ui   slider MusicSlider 0.1 (0 to 1)"), std::string::npos);  // in its panel
 }
 
 // Every `scripts/run ...` line of the README's examples, run as `hunt ...` from the repository twice over:

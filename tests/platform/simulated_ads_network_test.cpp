@@ -79,7 +79,11 @@ TEST_F(Network, RewardedShowRaisesItsEventsInOrder) {
     EXPECT_TRUE(net.fullScreenAdShowing());
     w.frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"opened", "impression", "paid 1500 USD"}));
-    w.seconds(3.1);
+    // On screen for exactly its 3 s from the moment it opened: 180 frames.
+    w.frames(179);
+    EXPECT_TRUE(net.fullScreenAdShowing());
+    w.frames(1);
+    EXPECT_FALSE(net.fullScreenAdShowing());
     EXPECT_EQ(seen,
               (std::vector<std::string>{"opened", "impression", "paid 1500 USD", "reward 1", "closed"}));
     EXPECT_FALSE(net.fullScreenAdShowing());

@@ -57,7 +57,7 @@ void SimulatedAdsNetwork::drain() {
     while (!queue_.empty()) {
         auto it = std::find_if(queue_.begin(), queue_.end(),
                                [&](const auto& entry) { return entry.first.seq < end; });
-        if (it == queue_.end() || it->first.due > t) break;
+        if (it == queue_.end() || !engine_.time().isDue(t, it->first.due)) break;
         auto work = std::move(it->second);
         queue_.erase(it);
         work();
@@ -158,17 +158,8 @@ void SimulatedAdsNetwork::show(FullScreenAd& ad, std::function<void(Reward)> onR
     const AdValue value{b.paidMicros, b.currencyCode};
     const bool rewarded = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
     const bool earns = rewarded && b.watchedToEnd;
-    schedule(0.0, [this, weak = std::weak_ptr<FullScreenAd>(self), format, value] {
-        auto a = weak.lock();
-        if (!a || a->destroyed()) return;
-        record(AdActivity::Kind::Shown, format, a->adUnitId(), a.get());
-        a->OnAdFullScreenContentOpened.invoke();
-        a->OnAdImpressionRecorded.invoke();
-        record(AdActivity::Kind::Paid, format, a->adUnitId(), a.get(), micros(value));
-        a->OnAdPaid.invoke(value);
-    });
-    schedule(b.onScreenSeconds, [this, weak = std::weak_ptr<FullScreenAd>(self), raw = &ad, format, earns,
-                                 onReward = std::move(onReward)] {
+    auto close = [this, weak = std::weak_ptr<FullScreenAd>(self), raw = &ad, format, earns,
+                  onReward = std::move(onReward)] {
         auto a = weak.lock();
         // Only this ad's own screen time ends here: one destroyed early may have made way for another.
         if (onScreen_ == raw) {
@@ -183,6 +174,18 @@ void SimulatedAdsNetwork::show(FullScreenAd& ad, std::function<void(Reward)> onR
         }
         record(AdActivity::Kind::Closed, format, a->adUnitId(), a.get());
         a->OnAdFullScreenContentClosed.invoke();
+    };
+    schedule(0.0, [this, weak = std::weak_ptr<FullScreenAd>(self), format, value,
+                   onScreen = b.onScreenSeconds, close = std::move(close)]() mutable {
+        auto a = weak.lock();
+        if (!a || a->destroyed()) return;
+        record(AdActivity::Kind::Shown, format, a->adUnitId(), a.get());
+        a->OnAdFullScreenContentOpened.invoke();
+        a->OnAdImpressionRecorded.invoke();
+        record(AdActivity::Kind::Paid, format, a->adUnitId(), a.get(), micros(value));
+        a->OnAdPaid.invoke(value);
+        // The screen time counts from the moment the ad opened, so a 5 s ad is up for 5 s.
+        schedule(onScreen, std::move(close));
     });
 }
 

@@ -65,7 +65,7 @@ SimulatedAnalytics* SimulatedAnalytics::current() {
 void SimulatedAnalytics::drain() {
     const double now = engine_.time().realtimeSinceStartup;
     std::vector<std::function<void()>> due;
-    while (!queue_.empty() && queue_.begin()->first <= now) {
+    while (!queue_.empty() && engine_.time().isDue(now, queue_.begin()->first)) {
         due.push_back(std::move(queue_.begin()->second));
         queue_.erase(queue_.begin());
     }

@@ -62,7 +62,7 @@ void SimulatedConsent::schedule(double delaySeconds, std::function<void()> work)
 void SimulatedConsent::drain() {
     const double now = engine_.time().realtimeSinceStartup;
     std::vector<std::function<void()>> due;
-    while (!queue_.empty() && queue_.begin()->first <= now) {
+    while (!queue_.empty() && engine_.time().isDue(now, queue_.begin()->first)) {
         due.push_back(std::move(queue_.begin()->second));
         queue_.erase(queue_.begin());
     }

@@ -143,10 +143,11 @@ class Engine {
     void tearDownComponent(Component& component);
     void compactLists();
     void propagateActive(GameObject& object, bool parentActive);
-    double nextFrameSeconds();
+    // This frame's length in ticks of the clock.
+    std::int64_t nextFrameTicks();
 
     EngineConfig config_;
-    Time time_;
+    Time time_;  // after the configuration, which sets its tick
     SceneManager scenes_;
     Random random_;
     std::unique_ptr<PrefsStore> prefs_;
@@ -169,7 +170,7 @@ class Engine {
     bool building_ = false;
     bool needsCompact_ = false;
     bool quitRequested_ = false;
-    double lastWallClock_ = -1.0;
+    std::int64_t lastWallClock_ = -1;  // nanoseconds of the wall clock at the last frame
 };
 
 }  // namespace hunt

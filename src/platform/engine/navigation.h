@@ -71,6 +71,8 @@ class Navigation {
     bool requestMove(NavMeshAgent& agent, const Vec3& target);
     void applyParameters(NavMeshAgent& agent);
     float remainingDistance(const NavMeshAgent& agent) const;
+    // After the crowd step: the last centimetres of an arrival, and the give-up of an agent that stalls.
+    void settleArrival(NavMeshAgent& agent, float deltaTime);
     void freeMesh();
 
     Engine& engine_;
