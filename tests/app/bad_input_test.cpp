@@ -39,6 +39,7 @@ class BadInput : public ::testing::Test {
     fs::path home = scratch.path() / "home";
     fs::path script = scratch.path() / "bad.hunt";
     fs::path fifo = scratch.path() / "pipe";
+    std::optional<ScopedEnv> homeEnv;  // the user's own data folder, pointed at a scratch one
     std::string storeBytes;
     fs::file_time_type storeTime;
 
@@ -53,8 +54,7 @@ class BadInput : public ::testing::Test {
         storeBytes = readFile(data / "prefs.json");
         storeTime = fs::last_write_time(data / "prefs.json");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        // Each test runs in a process of its own, so the variable is this test's alone.
-        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        homeEnv.emplace("XDG_DATA_HOME", home.string());
     }
 
     struct Run {

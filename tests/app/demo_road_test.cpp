@@ -105,7 +105,7 @@ TEST(ExampleScripts, TheReadmesCommandsWorkWhenRunTwice) {
     std::ifstream readme(root / "README.md");
     ASSERT_TRUE(readme);
     TempDir home;
-    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const ScopedEnv homeEnv("XDG_DATA_HOME", home.path().string());
     std::vector<std::string> commands;
     bool inShell = false;
     for (std::string line; std::getline(readme, line);) {

@@ -147,8 +147,8 @@ TEST(HuntCommand, FreshRunsStartAsAFirstLaunchEveryTime) {
     const auto home = dir.path() / "home";
     std::filesystem::create_directories(tmp);
     std::filesystem::create_directories(home);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const test::ScopedEnv tmpEnv("TMPDIR", tmp.string());
+    const test::ScopedEnv homeEnv("XDG_DATA_HOME", home.string());
     const std::string script =
         writeScript(dir, "win.hunt",
                     std::string(kIntoFirstLevel) + "kill Deer 1\nkill Deer 2\nkill Deer 3\nwait 2.5\nui\n");

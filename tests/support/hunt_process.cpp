@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace hunt::test {
 
@@ -22,6 +23,18 @@ HuntRun runShell(const std::string& command) {
 }
 
 }  // namespace
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
 
 HuntRun runHunt(const std::string& commandTail) {
     return runShell(std::string("'") + HUNT_BINARY + "' " + commandTail);

@@ -1,9 +1,24 @@
 #pragma once
 // Runs the built hunt binary as a user would, for the end-to-end tests.
 
+#include <optional>
 #include <string>
 
 namespace hunt::test {
+
+// Sets an environment variable for the life of the object and puts back what was there, so a test that
+// points the user's folders somewhere else leaves no trace on the tests that run after it in one process.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
 
 struct HuntRun {
     int code;  // the exit code, or -1 when the process did not exit normally
