@@ -21,8 +21,9 @@ double wallClockSeconds() {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
-      prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
-                                                                  : config_.dataDir / kStoreFileName)),
+      prefs_(std::make_unique<PrefsStore>(
+          config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / kStoreFileName,
+          config_.storeFileSystem ? *config_.storeFileSystem : StoreFileSystem::real())),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       device_(config_.device) {
@@ -201,6 +202,7 @@ double Engine::nextFrameSeconds() {
 }
 
 void Engine::step() {
+    prefs_->beginFrame();
     time_.advance(nextFrameSeconds());
     loadPendingScene();
     runPendingStarts();
@@ -217,6 +219,7 @@ void Engine::step() {
     runUpdates();
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
+    prefs_->endFrame();
 }
 
 void Engine::runFrames(int frames) {
@@ -274,6 +277,10 @@ void Engine::quit() {
         if (!components_[i]->removed_) components_[i]->onApplicationQuit();
     }
     if (!config_.dataDir.empty()) prefs_->flush();
+}
+
+void Engine::enteredBackground() {
+    if (prefs_->dirty()) prefs_->flush();
 }
 
 // ---------------------------------------------------------------- destruction
