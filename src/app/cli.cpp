@@ -11,6 +11,7 @@
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/script_runner.h"
+#include "app/store_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
 #include "app/world_commands.h"
@@ -59,6 +60,13 @@ std::optional<Session> startSession(const std::string& dataDir, std::uint32_t se
     content::registerScenes(*session.engine);
     session.engine->scenes().loadScene(0);
     return session;
+}
+
+// A run whose progress could not be saved has failed, whatever else it did.
+bool reportUnsavedStore(Engine& engine, std::ostream& err) {
+    if (!engine.prefs().saveFailed()) return false;
+    err << "hunt: " << engine.prefs().saveError() << "; this run's progress was not saved\n";
+    return true;
 }
 
 }  // namespace
@@ -116,6 +124,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         addWildlifeCommands(runner, *engine);
         addNpcCommands(runner, *engine);
         addAdsCommands(runner, *engine, *session->services);
+        addStoreCommands(runner, *engine, out);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
         if (!failure) failure = runner.run(commands);
@@ -124,9 +133,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (failure) {
             out.flush();
             err << scriptPath << ":" << failure->line << ": " << failure->message << "\n";
+            reportUnsavedStore(*engine, err);
             return 2;
         }
-        return 0;
+        return reportUnsavedStore(*engine, err) ? 1 : 0;
     }
 
     auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
@@ -141,7 +151,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     demoOptions.analytics = &session->services->analytics();
     const int code = runDemo(*engine, out, demoOptions);
     if (verbose) Log::removeSink(console);
-    return code;
+    return reportUnsavedStore(*engine, err) && code == 0 ? 1 : code;
 }
 
 }  // namespace hunt::app
