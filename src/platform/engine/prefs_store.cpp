@@ -359,8 +359,12 @@ bool PrefsStore::flushNow() {
 
 bool PrefsStore::writeFile(const std::filesystem::path& target, const std::string& text) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    if (const int err = makeFolders(fs_, folder); err != 0) {
-        return fail("creating the folder " + quoted(folder) + " failed", errnoText(err));
+    // The data folder is ours to make; the folder a link points into is not (a drive not mounted must not
+    // get a stand-in folder that hides it).
+    if (target == file_) {
+        if (const int err = makeFolders(fs_, folder); err != 0) {
+            return fail("creating the folder " + quoted(folder) + " failed", errnoText(err));
+        }
     }
     std::filesystem::path temp = target;
     temp += ".tmp";
