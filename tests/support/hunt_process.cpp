@@ -7,8 +7,9 @@
 
 namespace hunt::test {
 
-HuntRun runHunt(const std::string& commandTail) {
-    const std::string command = std::string("'") + HUNT_BINARY + "' " + commandTail;
+HuntRun runHunt(const std::string& commandTail, const std::string& commandHead) {
+    const std::string command =
+        commandHead + (commandHead.empty() ? "'" : " '") + HUNT_BINARY + "' " + commandTail;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     HuntRun r{-1, {}};

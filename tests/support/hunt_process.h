@@ -10,8 +10,9 @@ struct HuntRun {
     std::string out;
 };
 
-// `commandTail` follows the binary's path on a shell line, redirections included ("run X 2>&1"). It is built
-// by the tests from their own paths and words, never from outside input; paths in it are quoted.
-HuntRun runHunt(const std::string& commandTail);
+// `commandTail` follows the binary's path on a shell line, redirections included ("run X 2>&1"), and
+// `commandHead` comes before it (a wrapper that runs it as another user, say). Both are built by the tests
+// from their own paths and words, never from outside input; paths in them are quoted.
+HuntRun runHunt(const std::string& commandTail, const std::string& commandHead = "");
 
 }  // namespace hunt::test
