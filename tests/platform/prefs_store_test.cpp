@@ -480,6 +480,39 @@ TEST_F(PrefsStoreTest, HostileFilesUnderTheCapLoadOrAreKeptAsideQuickly) {
         {"nested 16 deep", nested(15), true},
         {"100001 keys", keys(100001), false},
         {"100000 keys, the most a store holds", keys(100000), true},
+        // The JSON reader holds a token whole, and more than once: these are cut off at the bound.
+        {"a string past the bound",
+         R"({"version": 1, "values": {"Name": {"string": ")" +
+             std::string(prefs_format::kMaxTokenBytes + 1, 'x') + "\"}}}",
+         false},
+        {"a string at the bound",
+         R"({"version": 1, "values": {"Name": {"string": ")" +
+             std::string(prefs_format::kMaxTokenBytes, 'x') + "\"}}}",
+         true},
+        {"a number past the bound",
+         R"({"version": 1, "values": {}, "n": )" + std::string(prefs_format::kMaxTokenBytes + 1, '7') + "}",
+         false},
+        {"spaces past the bound",
+         R"({"version": 1, "values": {})" + std::string(prefs_format::kMaxTokenBytes + 1, ' ') + "}", false},
+        {"600000 values in a member this build skips",
+         [] {
+             std::string text = R"({"version": 1, "values": {}, "x": [0)";
+             for (int i = 0; i < 600000; ++i)
+                 text += ",0";
+             return text + "]}";
+         }(),
+         false},
+        {"brackets within the bounds, half a megabyte of them",
+         R"({"version": 1, "values": {}, "x": [)" +
+             [] {
+                 std::string unit = std::string(14, '[') + std::string(14, ']') + ",0,";
+                 std::string text;
+                 while (text.size() < 512 * 1024)
+                     text += unit;
+                 return text;
+             }() +
+             "0]}",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,8 +528,8 @@ TEST_F(PrefsStoreTest, HostileFilesUnderTheCapLoadOrAreKeptAsideQuickly) {
         // Generous for a sanitizer build on a busy machine; the benchmark has the real figures.
         EXPECT_LT(seconds, 3.0);
         if (c.loads) {
-            EXPECT_TRUE(log_.entries().empty());
-            EXPECT_EQ(readBytes(file_), c.bytes);
+            EXPECT_TRUE(log_.entries().empty()) << log_.entries()[0].message;
+            EXPECT_TRUE(readBytes(file_) == c.bytes);
             continue;
         }
         ASSERT_EQ(log_.entries().size(), 1u);
@@ -531,9 +564,23 @@ TEST_F(PrefsStoreTest, TheStoreRefusesAKeyOrAFlushPastWhatItsFileMayHold) {
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(PrefsStore(file_).values().size(), prefs_format::kMaxKeys);
 
-    store.setString("k1", std::string(prefs_format::kMaxFileBytes, 'x'));
-    log_.clear();
+    // A string counts as written in the file, its escapes included.
+    for (const std::string& tooLong : {std::string(prefs_format::kMaxTokenBytes + 1, 'x'),
+                                       std::string(prefs_format::kMaxTokenBytes / 2 + 1, '"')}) {
+        log_.clear();
+        store.setString("k1", tooLong);
+        EXPECT_EQ(logged(LogLevel::Error), 1);
+        EXPECT_FALSE(store.dirty());
+    }
+    EXPECT_EQ(store.getInt("k1"), 1);
+    store.setString("k1", std::string(prefs_format::kMaxTokenBytes, 'x'));
+    EXPECT_EQ(store.getString("k1").size(), prefs_format::kMaxTokenBytes);
+
+    // Strings that fit, but more of them than a file may hold: that flush is refused and the old file stays.
     const std::string before = readBytes(file_);
+    for (int i = 0; i < 64; ++i)
+        store.setString("k" + std::to_string(i), std::string(prefs_format::kMaxTokenBytes, 'x'));
+    log_.clear();
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(logged(LogLevel::Error), 1);
     EXPECT_EQ(readBytes(file_), before);

@@ -1,11 +1,18 @@
 #include "platform/engine/prefs_format.h"
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <istream>
 #include <limits>
 #include <optional>
+#include <streambuf>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,12 +50,12 @@ class StoreReader {
     }
 
     // What the end of the text must have seen.
-    void finish() {
-        if (!result.error.empty()) return;
+    void finish(ParseResult& out) const {
+        if (!out.error.empty()) return;
         if (!versionSeen_) {
-            fail("no integer \"version\"");
+            out.error = "no integer \"version\"";
         } else if (!valuesSeen_) {
-            fail("no \"values\" object");
+            out.error = "no \"values\" object";
         }
     }
 
@@ -61,6 +68,10 @@ class StoreReader {
     bool fail(std::string why) {
         if (result.error.empty()) result.error = std::move(why);
         return false;
+    }
+    bool counted() {
+        return ++items_ <= kMaxItems ||
+               fail("more than " + std::to_string(kMaxItems) + " keys and values in all");
     }
     void duplicate(const std::string& name) {
         if (result.duplicateKeys++ == 0) result.firstDuplicate = name;
@@ -78,12 +89,14 @@ class StoreReader {
     bool versionSeen_ = false;
     bool valuesSeen_ = false;
     std::size_t keysSeen_ = 0;
+    std::size_t items_ = 0;
     std::string entryKey_;
     std::string entryType_;
     int entryMembers_ = 0;
 };
 
 bool StoreReader::open(bool object) {
+    if (!counted()) return false;
     if (++depth_ > kMaxDepth) return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (skipping_ > 0) {
         ++skipping_;
@@ -138,6 +151,7 @@ bool StoreReader::close() {
 }
 
 bool StoreReader::key(std::string& k) {
+    if (!counted()) return false;
     if (skipping_ > 0) return true;
     switch (at_) {
         case At::Root:
@@ -160,6 +174,7 @@ bool StoreReader::key(std::string& k) {
 }
 
 bool StoreReader::scalar(Scalar v) {
+    if (!counted()) return false;
     if (skipping_ > 0) return true;
     switch (at_) {
         case At::Start: return fail("not a JSON object");
@@ -234,16 +249,124 @@ bool StoreReader::entryValue(const Scalar& v) {
     return true;
 }
 
-template <typename Input>
-ParseResult parseFrom(Input&& input, Values& values) {
-    Values parsed;
-    StoreReader reader(parsed);
-    Json::sax_parse(std::forward<Input>(input), &reader, nlohmann::detail::input_format_t::json,
-                    /*strict=*/true, /*ignore_comments=*/false);
-    reader.finish();
-    if (reader.result.error.empty()) values = std::move(parsed);
-    return std::move(reader.result);
-}
+// The text as a stream for the JSON reader, pulled from the source in blocks. On the way it enforces the
+// size cap and the token bounds, so that the reader never holds more than a bounded token, and it keeps a
+// read error apart from a fault of the text. The reader gets every byte before the first one past a bound,
+// so whichever fault comes first in the text is the one reported, however the source cuts its blocks.
+class BoundedStream : public std::streambuf {
+  public:
+    explicit BoundedStream(TextSource& source) : source_(source), buffer_(64 * 1024) {}
+
+    int readError = 0;
+    std::string refused;  // set once the reader has asked for the first byte past a bound
+
+  protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        while (readError == 0 && refused.empty()) {
+            if (!pending_.empty()) {
+                refused = std::move(pending_);
+                break;
+            }
+            const long n = source_.read(buffer_.data(), buffer_.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                readError = errno != 0 ? errno : EIO;
+                break;
+            }
+            if (n == 0) break;
+            std::size_t usable = static_cast<std::size_t>(n);
+            // Counted as read rather than taken from a size known beforehand, in case the file grew since.
+            if (usable > kMaxFileBytes - total_) {
+                usable = kMaxFileBytes - total_;
+                pending_ = "larger than any store this game writes";
+            }
+            total_ += usable;
+            usable = withinBounds(std::string_view(buffer_.data(), usable));
+            if (usable == 0) continue;
+            setg(buffer_.data(), buffer_.data(), buffer_.data() + usable);
+            return traits_type::to_int_type(*gptr());
+        }
+        return traits_type::eof();
+    }
+
+  private:
+    enum class Token { Layout, String, Number };
+
+    static bool isNumberChar(char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    }
+    void pastBound(const char* what) {
+        pending_ = std::string(what) + " " + std::to_string(kMaxTokenBytes / 1024) + " KiB";
+    }
+    // Follows the tokens as the JSON reader will see them, across blocks; returns how many bytes of the
+    // block come before the first one past a bound.
+    std::size_t withinBounds(std::string_view block) {
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const char c = block[i];
+            if (token_ == Token::String) {
+                if (escaped_) {
+                    escaped_ = false;
+                } else if (c == '\\') {
+                    escaped_ = true;
+                } else if (c == '"') {
+                    token_ = Token::Layout;
+                    tokenBytes_ = 0;
+                    continue;
+                }
+                if (++tokenBytes_ > kMaxTokenBytes) {
+                    pastBound("a string longer than");
+                    return i;
+                }
+                continue;
+            }
+            if (token_ == Token::Number) {
+                if (isNumberChar(c)) {
+                    if (++tokenBytes_ > kMaxTokenBytes) {
+                        pastBound("a number longer than");
+                        return i;
+                    }
+                    continue;
+                }
+                token_ = Token::Layout;
+                tokenBytes_ = 0;
+            }
+            if (c == '"') {
+                token_ = Token::String;
+                tokenBytes_ = 0;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                token_ = Token::Number;
+                tokenBytes_ = 1;
+            } else if (++tokenBytes_ > kMaxTokenBytes) {
+                pastBound("no string or number in more than");
+                return i;
+            }
+        }
+        return block.size();
+    }
+
+    TextSource& source_;
+    std::vector<char> buffer_;
+    std::size_t total_ = 0;
+    std::string pending_;
+    Token token_ = Token::Layout;
+    bool escaped_ = false;
+    std::size_t tokenBytes_ = 0;
+};
+
+class ViewSource : public TextSource {
+  public:
+    explicit ViewSource(std::string_view text) : text_(text) {}
+    long read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, text_.size());
+        std::copy_n(text_.data(), n, buffer);
+        text_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+
+  private:
+    std::string_view text_;
+};
 
 void appendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -291,18 +414,50 @@ void appendFloat(std::string& out, float f) {
 
 }  // namespace
 
+bool sameValues(const Values& a, const Values& b) {
+    const auto same = [](const Value& x, const Value& y) {
+        const float* fx = std::get_if<float>(&x);
+        const float* fy = std::get_if<float>(&y);
+        if (!fx || !fy) return x == y;
+        return std::isnan(*fx) ? std::isnan(*fy)
+                               : std::bit_cast<std::uint32_t>(*fx) == std::bit_cast<std::uint32_t>(*fy);
+    };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](const auto& p, const auto& q) {
+               return p.first == q.first && same(p.second, q.second);
+           });
+}
+
 std::string quote(std::string_view s) {
     std::string out;
     appendQuoted(out, s);
     return out;
 }
 
-ParseResult parse(std::string_view text, Values& values) {
-    return parseFrom(text, values);
+ParseResult parse(TextSource& source, Values& values) {
+    BoundedStream stream(source);
+    std::istream in(&stream);
+    Values parsed;
+    StoreReader reader(parsed);
+    Json::sax_parse(in, &reader, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/false);
+    ParseResult result = std::move(reader.result);
+    // What stopped the stream explains the reader's complaint, which is then only about a cut-off text.
+    if (stream.readError != 0) {
+        result.readError = stream.readError;
+        result.error = "it could not be read (" + std::system_category().message(stream.readError) + ")";
+    } else if (!stream.refused.empty()) {
+        result.error = stream.refused;
+    } else {
+        reader.finish(result);
+    }
+    if (result.error.empty()) values = std::move(parsed);
+    return result;
 }
 
-ParseResult parse(std::istream& in, Values& values) {
-    return parseFrom(in, values);
+ParseResult parse(std::string_view text, Values& values) {
+    ViewSource source(text);
+    return parse(source, values);
 }
 
 std::string serialise(const Values& values) {
@@ -326,6 +481,17 @@ std::string serialise(const Values& values) {
     }
     out += values.empty() ? "}\n}\n" : "\n  }\n}\n";
     return out;
+}
+
+bool fitsInFile(std::string_view s) {
+    std::size_t written = 0;
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        written += c == '"' || c == '\\' || c == '\n' || c == '\t' || c == '\r' || c == '\b' || c == '\f' ? 2
+                   : u < 0x20                                                                             ? 6
+                                                                                                          : 1;
+    }
+    return written <= kMaxTokenBytes && isUtf8(s);
 }
 
 bool isUtf8(std::string_view s) {

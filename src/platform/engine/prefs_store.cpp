@@ -7,12 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <exception>
-#include <istream>
-#include <streambuf>
 #include <string_view>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -34,43 +31,17 @@ std::string quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-// The file as a stream for the parser, read in blocks through the store's file system. It stops at the size
-// cap and remembers a read error, so that "cannot read it now" is told apart from "not a store".
-class FileReader : public std::streambuf {
+// The file, read through the store's file system.
+class FileSource : public prefs_format::TextSource {
   public:
-    FileReader(StoreFileSystem& fs, int fd) : fs_(fs), fd_(fd), buffer_(64 * 1024) {}
-
-    int error = 0;
-    bool tooLarge = false;
-
-  protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        while (error == 0 && !tooLarge) {
-            const ssize_t n = fs_.read(fd_, buffer_.data(), buffer_.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = errno;
-                break;
-            }
-            if (n == 0) break;
-            total_ += static_cast<std::size_t>(n);
-            // Read to the end rather than to the size fstat gave, in case the file grew in between.
-            if (total_ > kMaxFileBytes) {
-                tooLarge = true;
-                break;
-            }
-            setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
-            return traits_type::to_int_type(*gptr());
-        }
-        return traits_type::eof();
+    FileSource(StoreFileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
+    long read(char* buffer, std::size_t size) override {
+        return static_cast<long>(fs_.read(fd_, buffer, size));
     }
 
   private:
     StoreFileSystem& fs_;
     int fd_;
-    std::vector<char> buffer_;
-    std::size_t total_ = 0;
 };
 
 // Writes all of `text`, retrying short writes and interruptions; returns 0 or the errno.
@@ -177,19 +148,14 @@ void PrefsStore::load() {
         keepAside("larger than any store this game writes");
         return;
     }
-    FileReader reader(fs_, fd);
-    std::istream in(&reader);
+    FileSource source(fs_, fd);
     Values parsed;
-    const prefs_format::ParseResult result = prefs_format::parse(in, parsed);
+    const prefs_format::ParseResult result = prefs_format::parse(source, parsed);
     // Everything has been read: a failing close of a file only read changes nothing.
     fs_.close(fd);
-    if (reader.error != 0) {
-        leaveInPlace("could not read " + quoted(file_) + " (" + errnoText(reader.error) + ")",
-                     "it could not be read (" + errnoText(reader.error) + ")");
-        return;
-    }
-    if (reader.tooLarge) {
-        keepAside("larger than any store this game writes");
+    if (result.readError != 0) {
+        leaveInPlace("could not read " + quoted(file_) + " (" + errnoText(result.readError) + ")",
+                     result.error);
         return;
     }
     if (!result.error.empty()) {
@@ -259,18 +225,18 @@ void PrefsStore::setFloat(const std::string& key, float value) {
 }
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
-    if (!prefs_format::isUtf8(value)) {
+    if (!prefs_format::fitsInFile(value)) {
         Log::error("PrefsStore: the string for key \"" +
-                   (prefs_format::isUtf8(key) ? key : std::string("?")) +
-                   "\" is not valid UTF-8; not stored");
+                   (prefs_format::fitsInFile(key) ? key : std::string("?")) +
+                   "\" is not valid UTF-8 or longer than a store may hold; not stored");
         return;
     }
     set(key, value);
 }
 
 void PrefsStore::set(const std::string& key, Value value) {
-    if (!prefs_format::isUtf8(key)) {
-        Log::error("PrefsStore: a key that is not valid UTF-8 was refused");
+    if (!prefs_format::fitsInFile(key)) {
+        Log::error("PrefsStore: a key that is not valid UTF-8 or longer than a store may hold was refused");
         return;
     }
     const auto it = values_.find(key);

@@ -21,9 +21,11 @@
 // A float widens to a double exactly and is written as the shortest decimal that reads back as that double,
 // so it returns with the same bits. Infinities and NaN, which JSON numbers cannot hold, are written as the
 // strings "inf", "-inf" and "nan" (a NaN's payload is not kept). A key named twice in a file keeps its last
-// value, with one warning; the next flush writes it once. A file may hold at most 100000 keys, nest at
-// most 16 deep and be at most 64 MiB; the store refuses a new key past that count and a flush past that
-// size, so that everything it writes loads again.
+// value, with one warning; the next flush writes it once. The bounds of prefs_format.h hold for any file:
+// at most 64 MiB, 100000 keys, 500000 keys and values in all, 16 levels of nesting, and 1 MiB for a string
+// or a number as written; a file is refused as soon as reading passes one, so a start costs a fraction of a
+// second and a bounded amount of memory whatever the file holds. The store refuses a new key, a key or
+// string past its bound, and a flush past the size, so that everything it writes loads again.
 //
 // A flush writes "<file>.tmp" beside the file, syncs it, renames it over the file and syncs the folder, so
 // a crash at any point leaves either the old store or the new one. A failed flush leaves the old file as it
@@ -69,8 +71,8 @@ class PrefsStore {
     int getInt(const std::string& key, int defaultValue = 0) const;
     float getFloat(const std::string& key, float defaultValue = 0.f) const;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
-    // Keys and strings must be UTF-8, the only text the file can hold; anything else is refused with a
-    // logged error and the store is left unchanged.
+    // Keys and strings must be UTF-8, the only text the file can hold, and within the file's bounds; anything
+    // else is refused with a logged error and the store is left unchanged.
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
