@@ -107,6 +107,18 @@ TEST(StoreEndToEnd, ProgressSurvivesTheGameBeingKilled) {
     }
 }
 
+TEST(StoreEndToEnd, TheExamplesShowProgressSurvivingAKill) {
+    test::TempDir dir;
+    const std::string dataDir = "--data-dir " + quote(dir.path()) + " run '" HUNT_EXAMPLES_DIR "/";
+    const test::HuntRun killedRun = test::runHunt(dataDir + "killed.hunt' 2>&1");
+    EXPECT_TRUE(killed(killedRun.code)) << killedRun.out;
+    EXPECT_NE(killedRun.out.find(" store key \"TotalCash\" int 500\n"), std::string::npos) << killedRun.out;
+    const test::HuntRun next = test::runHunt(dataDir + "after-kill.hunt' 2>&1");
+    EXPECT_EQ(next.code, 0) << next.out;
+    EXPECT_NE(next.out.find(" ui text MenuCashText \"500\"\n"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find(" ui button Mode1Level2Button\n"), std::string::npos) << next.out;
+}
+
 TEST(StoreEndToEnd, ARunThatCouldNotSaveSaysSoAndExitsOne) {
     test::TempDir dir;
     const std::string expected =
