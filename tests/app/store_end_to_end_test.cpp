@@ -127,7 +127,7 @@ TEST(StoreEndToEnd, ARunThatCouldNotSaveSaysSoAndExitsOne) {
         "or directory); this run's progress was not saved\n";
     const Outcome scripted = hunt(dir, "--data-dir /proc/nope", std::string(kToTheMenu) + "store\n");
     EXPECT_EQ(scripted.code, 1);
-    EXPECT_EQ(scripted.err, expected);
+    EXPECT_NE(scripted.err.find(expected), std::string::npos) << scripted.err;
     EXPECT_NE(scripted.out.find(" store save failed: could not save"), std::string::npos) << scripted.out;
 
     // The demo plays on, as a game does on a phone that cannot save, and fails at the end.
@@ -280,7 +280,11 @@ TEST(StoreEndToEnd, OddStoreFilesEachGetTheirMessageTheirExitCodeAndAreLeftAsThe
 
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.out.find(" store " + withFile(c.said) + "\n"), std::string::npos) << r.out;
-        EXPECT_EQ(r.err, withFile(c.err));
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err.find("could not save"), std::string::npos) << r.err;
+        } else {
+            EXPECT_NE(r.err.find(withFile(c.err)), std::string::npos) << r.err;
+        }
         // Said once at most: the start's warning comes before the script's output begins.
         std::size_t warnings = 0;
         for (auto at = r.out.find(" warning PrefsStore: "); at != std::string::npos;

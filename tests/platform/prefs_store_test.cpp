@@ -445,6 +445,9 @@ TEST_F(PrefsStoreTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
         log_.clear();
         EXPECT_FALSE(store.flush());
         EXPECT_FALSE(store.flush());
+        store.beginFrame();
+        EXPECT_FALSE(store.flush());
+        store.endFrame();
         EXPECT_EQ(logged(LogLevel::Error), 1);
         EXPECT_TRUE(log_.contains(file_.string()));
         EXPECT_TRUE(store.saveFailed());

@@ -268,7 +268,7 @@ void PrefsStore::deleteKey(const std::string& key) {
 bool PrefsStore::flush() {
     if (!inFrame_) return flushNow();
     flushAsked_ = true;
-    return saveError_.empty();
+    return saveError_.empty() && saveBlockedReason_.empty();
 }
 
 void PrefsStore::beginFrame() {
