@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <variant>
 
 namespace hunt::app {
@@ -22,7 +23,7 @@ std::string describe(const PrefsStore::Value& value) {
 
 }  // namespace
 
-void addStoreCommands(ScriptRunner& runner, Engine& engine, std::ostream& out) {
+void addStoreCommands(ScriptRunner& runner, Engine& engine) {
     using Result = std::optional<std::string>;
     runner.addCommand("store", ScriptArg::None, [&runner, &engine](const ScriptCommand&) -> Result {
         const PrefsStore& store = engine.prefs();
@@ -36,9 +37,11 @@ void addStoreCommands(ScriptRunner& runner, Engine& engine, std::ostream& out) {
             runner.print("store", "key " + prefs_format::quote(key) + " " + describe(value));
         return std::nullopt;
     });
-    runner.addCommand("crash", ScriptArg::None, [&out](const ScriptCommand&) -> Result {
-        // The script's own output is not the game's state: it is flushed so the listing up to here shows.
-        out.flush();
+    runner.addCommand("crash", ScriptArg::None, [](const ScriptCommand&) -> Result {
+        // The script's output (standard output in hunt) is not the game's state: it is flushed so that the
+        // listing up to here shows.
+        std::cout.flush();
+        std::fflush(nullptr);
         ::kill(::getpid(), SIGKILL);
         return std::string("the process survived SIGKILL");
     });

@@ -4,12 +4,10 @@
 // spot with SIGKILL, as a phone kills a game in the background (no quit hook, no flush), so that a script
 // can show what a new start still finds.
 
-#include <ostream>
-
 #include "app/script_runner.h"
 
 namespace hunt::app {
 
-void addStoreCommands(ScriptRunner& runner, Engine& engine, std::ostream& out);
+void addStoreCommands(ScriptRunner& runner, Engine& engine);
 
 }  // namespace hunt::app

@@ -50,7 +50,7 @@ Outcome hunt(const test::TempDir& scratch, const std::string& args, const std::s
     const fs::path errFile = scratch.path() / "stderr.txt";
     writeBytes(scriptFile, script);
     const std::string command = args + " run " + quote(scriptFile) + " 2>" + quote(errFile);
-    const test::HuntRun r = test::runHunt(command, prefix);
+    const test::HuntRun r = prefix.empty() ? test::runHunt(command) : test::runHuntWrapped(prefix, command);
     return {r.code, r.out, readBytes(errFile)};
 }
 

@@ -7,9 +7,9 @@
 
 namespace hunt::test {
 
-HuntRun runHunt(const std::string& commandTail, const std::string& commandHead) {
-    const std::string command =
-        commandHead + (commandHead.empty() ? "'" : " '") + HUNT_BINARY + "' " + commandTail;
+namespace {
+
+HuntRun runShell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     HuntRun r{-1, {}};
@@ -19,6 +19,20 @@ HuntRun runHunt(const std::string& commandTail, const std::string& commandHead) 
     const int status = ::pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+}  // namespace
+
+HuntRun runHunt(const std::string& commandTail) {
+    return runShell(std::string("'") + HUNT_BINARY + "' " + commandTail);
+}
+
+HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail) {
+    return runShell("cd '" + workingDir + "' && '" + HUNT_BINARY + "' " + commandTail);
+}
+
+HuntRun runHuntWrapped(const std::string& wrapper, const std::string& commandTail) {
+    return runShell(wrapper + " '" + HUNT_BINARY + "' " + commandTail);
 }
 
 }  // namespace hunt::test

@@ -10,9 +10,12 @@ struct HuntRun {
     std::string out;
 };
 
-// `commandTail` follows the binary's path on a shell line, redirections included ("run X 2>&1"), and
-// `commandHead` comes before it (a wrapper that runs it as another user, say). Both are built by the tests
-// from their own paths and words, never from outside input; paths in them are quoted.
-HuntRun runHunt(const std::string& commandTail, const std::string& commandHead = "");
+// `commandTail` follows the binary's path on a shell line, redirections included ("run X 2>&1"). It is built
+// by the tests from their own paths and words, never from outside input; paths in it are quoted.
+HuntRun runHunt(const std::string& commandTail);
+// The same, run from the directory `workingDir`, as a user in that directory would.
+HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail);
+// The same, behind `wrapper` on the shell line (one that runs it as another user, say), built as above.
+HuntRun runHuntWrapped(const std::string& wrapper, const std::string& commandTail);
 
 }  // namespace hunt::test
