@@ -158,6 +158,7 @@ TEST(StoreEndToEnd, OddStoreFilesEachGetTheirMessageTheirExitCodeAndAreLeftAsThe
         // Where the user's data is to be found afterwards; empty: nowhere but the new store.
         std::function<std::string(const fs::path& file)> afterwards;
         bool asAnotherUser = false;
+        std::size_t warnings = 1;  // the store's warnings in the run's output
     };
     const auto keptAside = [](const fs::path& file) {
         fs::path aside = file;
@@ -242,7 +243,8 @@ TEST(StoreEndToEnd, OddStoreFilesEachGetTheirMessageTheirExitCodeAndAreLeftAsThe
              return std::to_string(
                         PrefsStore(file.parent_path() / "saves" / "prefs.json").getInt("TotalCash")) +
                     (fs::is_symlink(file) ? " through the link" : " but the link is gone");
-         }},
+         },
+         false, 0},
         {"unreadable",
          [](const fs::path& file) {
              writeBytes(file, R"({"version": 1, "values": {"TotalCash": {"int": 500}}})");
@@ -285,12 +287,12 @@ TEST(StoreEndToEnd, OddStoreFilesEachGetTheirMessageTheirExitCodeAndAreLeftAsThe
         } else {
             EXPECT_NE(r.err.find(withFile(c.err)), std::string::npos) << r.err;
         }
-        // Said once at most: the start's warning comes before the script's output begins.
+        // Said once: the start's warning, held until the script's output began.
         std::size_t warnings = 0;
         for (auto at = r.out.find(" warning PrefsStore: "); at != std::string::npos;
              at = r.out.find(" warning PrefsStore: ", at + 1))
             ++warnings;
-        EXPECT_LE(warnings, 1u);
+        EXPECT_EQ(warnings, c.warnings) << r.out;
         EXPECT_EQ(c.afterwards(file), before);
     }
 }
