@@ -131,9 +131,10 @@ int parseFailure(const CLI::App& app, const CLI::ParseError& e, std::ostream& ou
 }
 
 constexpr const char* kHelpFooter =
-    "Exit codes: 0 the run went through; 1 the run failed (the demo did not finish the road); 2 a usage\n"
-    "or script error: a bad option or value, or a script that cannot be read or has a bad line (nothing\n"
-    "was played), or a script line that failed when it ran (the run stopped there, saved what it had).\n"
+    "Exit codes: 0 the run went through; 1 the run failed (the demo did not finish the road, or the store\n"
+    "could not be saved at the end); 2 a usage or script error: a bad option or value, or a script that\n"
+    "cannot be read or has a bad line (nothing was played), or a script line that failed when it ran (the\n"
+    "run stopped there, saved what it had).\n"
     "\n"
     "Environment: HUNT_LOG=1 prints every engine log line on standard error under the demo's timeline;\n"
     "without it the demo prints the engine's warnings and errors there.\n"
