@@ -222,7 +222,8 @@ void applyContentOptions(const AdsOptions& options) {
 
 void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
     using Result = std::optional<std::string>;
-    runner.addCommand("background", ScriptArg::None, [&services](const ScriptCommand&) -> Result {
+    runner.addCommand("background", ScriptArg::None, [&engine, &services](const ScriptCommand&) -> Result {
+        engine.enteredBackground();
         services.network().sendToBackground();
         return std::nullopt;
     });

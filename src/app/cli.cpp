@@ -15,6 +15,7 @@
 #include "app/npc_commands.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "app/store_commands.h"
 #include "app/ui_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
@@ -64,6 +65,13 @@ std::optional<Session> startSession(const std::string& dataDir, std::uint32_t se
     content::registerScenes(*session.engine);
     session.engine->scenes().loadScene(0);
     return session;
+}
+
+// A run whose progress could not be saved has failed, whatever else it did.
+bool reportUnsavedStore(Engine& engine, std::ostream& err) {
+    if (!engine.prefs().saveFailed()) return false;
+    err << "hunt: " << engine.prefs().saveError() << "; this run's progress was not saved\n";
+    return true;
 }
 
 // --fresh: a data directory of this run's own, made empty under the temporary folder and removed with this
@@ -125,9 +133,10 @@ int parseFailure(const CLI::App& app, const CLI::ParseError& e, std::ostream& ou
 }
 
 constexpr const char* kHelpFooter =
-    "Exit codes: 0 the run went through; 1 the run failed (the demo did not finish the road); 2 a usage\n"
-    "or script error: a bad option or value, or a script that cannot be read or has a bad line (nothing\n"
-    "was played), or a script line that failed when it ran (the run stopped there, saved what it had).\n"
+    "Exit codes: 0 the run went through; 1 the run failed (the demo did not finish the road, or the store\n"
+    "could not be saved at the end); 2 a usage or script error: a bad option or value, or a script that\n"
+    "cannot be read or has a bad line (nothing was played), or a script line that failed when it ran (the\n"
+    "run stopped there, saved what it had).\n"
     "\n"
     "Environment: HUNT_LOG=1 prints every engine log line on standard error under the demo's timeline;\n"
     "without it the demo prints the engine's warnings and errors there.\n"
@@ -145,6 +154,7 @@ void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& service
     addWildlifeCommands(runner, engine);
     addNpcCommands(runner, engine);
     addAdsCommands(runner, engine, services);
+    addStoreCommands(runner, engine);
 }
 
 int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -246,9 +256,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
             err << "hunt: " << scriptPath;
             if (failure->line > 0) err << ":" << failure->line;
             err << ": " << failure->message << "\n";
+            reportUnsavedStore(*engine, err);
             return kExitUsage;
         }
-        return kExitOk;
+        return reportUnsavedStore(*engine, err) ? kExitFailedRun : kExitOk;
     }
 
     // The demo's own timeline is the story on standard output; the engine's warnings and errors go to
@@ -265,12 +276,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     demoOptions.network = &session->services->network();
     demoOptions.analytics = &session->services->analytics();
     const int code = runDemo(*engine, out, demoOptions);
+    const bool unsaved = reportUnsavedStore(*engine, err);
     if (code != kExitOk) {
         out.flush();
         err << "hunt: the demo did not finish the road\n";
         return kExitFailedRun;
     }
-    return kExitOk;
+    return unsaved ? kExitFailedRun : kExitOk;
 }
 
 }  // namespace hunt::app

@@ -44,4 +44,8 @@ HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail)
     return runShell("cd '" + workingDir + "' && '" + HUNT_BINARY + "' " + commandTail);
 }
 
+HuntRun runHuntWrapped(const std::string& wrapper, const std::string& commandTail) {
+    return runShell(wrapper + " '" + HUNT_BINARY + "' " + commandTail);
+}
+
 }  // namespace hunt::test

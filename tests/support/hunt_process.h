@@ -30,5 +30,7 @@ struct HuntRun {
 HuntRun runHunt(const std::string& commandTail);
 // The same, run from the directory `workingDir`, as a user in that directory would.
 HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail);
+// The same, behind `wrapper` on the shell line (one that runs it as another user, say), built as above.
+HuntRun runHuntWrapped(const std::string& wrapper, const std::string& commandTail);
 
 }  // namespace hunt::test

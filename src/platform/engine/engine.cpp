@@ -25,8 +25,9 @@ Engine::Engine(EngineConfig config)
       // The fixed-step loop counts frames; the real-time mode counts the wall clock's nanoseconds.
       time_(config_.realtime ? kNanosecond : config_.fixedStep, config_.fixedStep),
       random_(config_.seed),
-      prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
-                                                                  : config_.dataDir / kStoreFileName)),
+      prefs_(std::make_unique<PrefsStore>(
+          config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / kStoreFileName,
+          config_.storeFileSystem ? *config_.storeFileSystem : StoreFileSystem::real())),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       device_(config_.device) {
@@ -206,6 +207,7 @@ std::int64_t Engine::nextFrameTicks() {
 }
 
 void Engine::step() {
+    prefs_->beginFrame();
     time_.advanceTicks(nextFrameTicks());
     loadPendingScene();
     runPendingStarts();
@@ -222,6 +224,7 @@ void Engine::step() {
     runUpdates();
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
+    prefs_->endFrame();
 }
 
 void Engine::runFrames(int frames) {
@@ -279,6 +282,10 @@ void Engine::quit() {
         if (!components_[i]->removed_) components_[i]->onApplicationQuit();
     }
     if (!config_.dataDir.empty()) prefs_->flush();
+}
+
+void Engine::enteredBackground() {
+    if (prefs_->dirty()) prefs_->flush();
 }
 
 // ---------------------------------------------------------------- destruction

@@ -8,7 +8,7 @@
 //      then the added physics steps, then the main-thread queue (SDK callbacks);
 //   4. every-frame hooks, in creation order;
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
-//   6. end of frame: destructions.
+//   6. end of frame: destructions, then the store's one flush if the frame changed it or asked for one.
 // A scene load bakes the scene's navigation mesh after its builder ran, before its objects are enabled.
 // The clock is passed in: by default every frame lasts the fixed step, so a run with the same seed and
 // inputs is the same run; the real-time mode measures the wall clock and sleeps to it.
@@ -44,6 +44,8 @@ struct EngineConfig {
     double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
     bool realtime = false;          // measure and sleep to the wall clock instead
     Device device{};                // the device the run pretends to be on
+    // The store's file calls; null is the real system.
+    StoreFileSystem* storeFileSystem = nullptr;
 };
 
 class Engine {
@@ -119,6 +121,8 @@ class Engine {
     // The application's orderly exit: quit hooks, then the store is flushed. The caller's loop stops.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // The game went to the background, where the system may kill it without warning: the store is flushed.
+    void enteredBackground();
 
     // Work posted here runs on the main thread at a fixed point of the next frame (after physics), never
     // inside the call that posted it: this is how the SDK stand-ins deliver their callbacks.
