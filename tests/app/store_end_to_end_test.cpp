@@ -99,9 +99,9 @@ TEST(StoreEndToEnd, ProgressSurvivesTheGameBeingKilled) {
 
         const Outcome next = hunt(dir, dataDir, "frames 1\nwait 5.1\nui\nstore\n");
         ASSERT_EQ(next.code, 0) << next.err;
-        EXPECT_NE(next.out.find(" ui text MenuCashText \"" + std::string(c.cash) + "\"\n"), std::string::npos)
+        EXPECT_NE(next.out.find(" ui   text MenuCashText \"" + std::string(c.cash) + "\"\n"), std::string::npos)
             << next.out;
-        EXPECT_EQ(next.out.find(" ui button Mode1Level2Button\n") != std::string::npos, c.level2Open)
+        EXPECT_EQ(next.out.find(" ui     button Mode1Level2Button\n") != std::string::npos, c.level2Open)
             << next.out;
         EXPECT_NE(next.out.find(" store start read "), std::string::npos) << next.out;
     }
@@ -115,8 +115,8 @@ TEST(StoreEndToEnd, TheExamplesShowProgressSurvivingAKill) {
     EXPECT_NE(killedRun.out.find(" store key \"TotalCash\" int 500\n"), std::string::npos) << killedRun.out;
     const test::HuntRun next = test::runHunt(dataDir + "after-kill.hunt' 2>&1");
     EXPECT_EQ(next.code, 0) << next.out;
-    EXPECT_NE(next.out.find(" ui text MenuCashText \"500\"\n"), std::string::npos) << next.out;
-    EXPECT_NE(next.out.find(" ui button Mode1Level2Button\n"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find(" ui   text MenuCashText \"500\"\n"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find(" ui     button Mode1Level2Button\n"), std::string::npos) << next.out;
 }
 
 TEST(StoreEndToEnd, ARunThatCouldNotSaveSaysSoAndExitsOne) {
