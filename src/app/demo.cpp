@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "app/ad_report.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
@@ -151,6 +152,7 @@ std::string describe(const AdActivity& a) {
         case K::Paid: return "ad: revenue " + a.detail + " micros from the " + formatName(a.format);
         case K::LoadFailed:
             return a.format == AdFormat::Banner ? "ad: " + bannerName(a) + " failed to load" : std::string{};
+        case K::Clicked: return "ad: the user clicked the " + formatName(a.format) + " and left the game";
         case K::AppState: return "app: " + a.detail;
         case K::LoadRequested:
         case K::Loaded: return {};
@@ -207,6 +209,10 @@ class Autopilot {
                 revenue += e.name.rfind("adValue.CurrencyCode = ", 0) == 0 ? 1 : 0;
             timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
+        }
+        if (network_) {
+            for (const std::string& line : adsReportLines(*network_))
+                timeline_.say("ads report " + line);
         }
         return 0;
     }

@@ -27,7 +27,8 @@ struct ScriptError {
 // NameAndNumber: a name (which may contain spaces) and a number, the last word, as in `slide MusicSlider
 // 0.5`.
 // TwoNumbers: two numbers, as in `look 90 -10`.
-enum class ScriptArg { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers };
+// OptionalName: a name or nothing, as in `ads` and `ads report`.
+enum class ScriptArg { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers, OptionalName };
 
 struct ScriptCommand {
     int line;

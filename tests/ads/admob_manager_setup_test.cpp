@@ -11,7 +11,10 @@ namespace hunt::test {
 namespace {
 
 TEST(AdmobManagerSetup, FreshInstallInitialisesAfterConsentAndPreloadsAtZeroFourAndEightSeconds) {
-    AdsWorld w;
+    // The preload counts game time, which the start-up app-open ad would otherwise stop for its 5 s.
+    AdsSetup setup;
+    setup.network.runBehindAds = true;
+    AdsWorld w(setup);
     w.build();
     // Status undetermined at start: the first attempt is skipped, the consent refresh is under way.
     EXPECT_EQ(w.network().initializeCalls(), 0);

@@ -30,13 +30,14 @@ Result hunt(const std::string& args, const test::TempDir& scratch) {
     return {run.code, run.out, std::string(std::istreambuf_iterator<char>(e), {})};
 }
 
-// From a first launch to the first level of mode 1, play started.
+// From a first launch to the first level of mode 1, play started. The start-up app-open ad and the scene
+// change's interstitial each pause the game for their 5 s.
 constexpr const char* kIntoFirstLevel =
     "frames 1\n"
     "press PrivacyAcceptButton\n"
-    "wait 5.1\n"
+    "wait 10.1\n"
     "press Mode1Level1Button\n"
-    "wait 3.1\n"
+    "wait 8.1\n"
     "wait 3\n"
     "press BriefingOkButton\n";
 

@@ -32,13 +32,14 @@ class LaunchScene : public ::testing::Test {
         }
         return false;
     }
-    // From a first launch through the privacy panel and the menu into the first level of mode 1.
+    // From a first launch through the privacy panel and the menu into the first level of mode 1; the
+    // start-up app-open ad and the scene change's interstitial pause the game for 5 s each.
     void intoFirstLevel() {
         w.frames(3);
         ASSERT_TRUE(press("PrivacyAcceptButton"));
-        w.seconds(5.1);
+        w.seconds(10.1);
         ASSERT_TRUE(press("Mode1Level1Button"));
-        w.seconds(3.1);
+        w.seconds(8.1);
         ASSERT_EQ(w.engine().scenes().activeSceneBuildIndex(), 2);
     }
     int named(const std::string& name) {
