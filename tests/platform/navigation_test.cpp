@@ -57,8 +57,7 @@ TEST_F(NavigationTest, AgentGoesAroundAnObstacleAndStopsWithinItsStoppingDistanc
         w.frames(1);
         const Vec3 p = a.transform().position();
         ASSERT_FALSE(std::abs(p.x) < 0.5f + a.radius * 0.5f && std::abs(p.z) < 8.f) << "through the wall";
-        if (std::abs(p.x) < 0.1f)
-            crossedBehindTheWall = std::abs(p.z) > 8.f;
+        if (std::abs(p.x) < 0.1f) crossedBehindTheWall = std::abs(p.z) > 8.f;
         if (frame == 0) {
             EXPECT_FALSE(a.pathPending());  // planned by the first crowd step
             EXPECT_TRUE(a.hasPath());
