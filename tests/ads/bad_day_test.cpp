@@ -347,9 +347,8 @@ TEST_F(BadDay, ABannerWhoseRefreshFailedShowsAgainAfterAHide) {
     BannerView& mrect = *manager()._bannerViews[2];
     EXPECT_TRUE(mrect.visible());
     network->behaviour(AdFormat::Banner).fillRate = 0.0;
-    ASSERT_TRUE(runUntil([&] {
-        return w.log().contains("_bannerViews 2 Banner ad failed to load with error: No fill.");
-    }));
+    ASSERT_TRUE(runUntil(
+        [&] { return w.log().contains("_bannerViews 2 Banner ad failed to load with error: No fill."); }));
     EXPECT_TRUE(mrect.visible());  // the failed refresh kept its creative
     ASSERT_TRUE(press("PauseResumeButton"));
     w.frames(2);
