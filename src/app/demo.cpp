@@ -195,8 +195,10 @@ class Autopilot {
                 continue;
             }
             reportMemoryGate();
-            // A full-screen ad covers the game: the player can only watch it.
-            if (network_ && network_->fullScreenAdShowing()) continue;
+            // A full-screen ad covers the game: the player can only watch it. After a click the player is
+            // away in the browser until the app comes back.
+            if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
+                continue;
             tick();
         }
         engine_.quit();

@@ -210,15 +210,19 @@ TEST(AdsCli, TheBadDayExampleRehearsesEachFailureAndItsReportSaysSo) {
     EXPECT_EQ(r.out.find(" reward granted, cash 2000\n"), std::string::npos);
 }
 
-// Under the thread checker (scripts/build tsan) this is the proof that the game's main-thread setting
-// keeps it safe when the SDK raises its events from its own thread.
+// The game's main-thread setting keeps it whole when the SDK raises its events from its own thread, with
+// clicks taking the player away and rewards in either order: every doubling of a win is paid. scripts/test
+// runs the same demo under the thread checker (scripts/build tsan).
 TEST(AdsCli, EventsRaisedFromTheSdksThreadReachTheGameOnItsMainThread) {
     TempDir dir;
-    const Result r = hunt("--data-dir '" + dir.path().string() + "' --seed 5 --ad-events-thread demo");
+    const Result r = hunt("--data-dir '" + dir.path().string() +
+                          "' --seed 5 --ad-events-thread --ad all:click=0.3 --ad banner:refresh=10 "
+                          "--ad rewarded:reward-order=random demo");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("ad: interstitial ad shown"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("ad: rewarded ad watched to the end"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("demo over:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("and left the game"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("demo over: cash 7500, mode 1 won: 1 2 3; mode 2 won: 1 2\n"), std::string::npos)
+        << r.out;
 }
 
 }  // namespace

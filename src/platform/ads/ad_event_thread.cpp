@@ -5,9 +5,9 @@
 namespace hunt {
 
 namespace {
-// Up to half a millisecond of wall-clock time before each event: long enough to land at an unpredictable
-// frame of the fixed-step loop, short enough that a load's latency stays about what was asked.
-constexpr int kMaxPauseMicroseconds = 500;
+// Up to a fifth of a millisecond of wall-clock time before each event: long enough to land anywhere in the
+// main thread's frame, short enough that waiting for the thread at the next frame costs little.
+constexpr int kMaxPauseMicroseconds = 200;
 }  // namespace
 
 AdEventThread::AdEventThread(std::uint32_t seed)
@@ -32,6 +32,11 @@ void AdEventThread::raise(std::vector<Work> work, bool onMainThread) {
     wake_.notify_one();
 }
 
+void AdEventThread::waitUntilRaised() {
+    std::unique_lock lock(mutex_);
+    raised_.wait(lock, [this] { return pending_.empty() && !raising_; });
+}
+
 std::vector<AdEventThread::Work> AdEventThread::takeForMainThread() {
     std::lock_guard lock(mutex_);
     return std::exchange(forMainThread_, {});
@@ -44,22 +49,25 @@ std::size_t AdEventThread::inFlight() const {
 
 void AdEventThread::loop() {
     std::unique_lock lock(mutex_);
-    while (true) {
+    while (!stopping_) {
         wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-        if (stopping_) return;
+        if (stopping_) break;
         const auto pause = std::chrono::microseconds(random_() % kMaxPauseMicroseconds);
         // The pause is where the moment becomes arbitrary; a stop cuts it short.
-        if (wake_.wait_for(lock, pause, [this] { return stopping_; })) return;
+        if (wake_.wait_for(lock, pause, [this] { return stopping_; })) break;
         auto [work, onMainThread] = std::move(pending_.front());
         pending_.pop_front();
         if (onMainThread) {
             forMainThread_.push_back(std::move(work));
-            continue;
+        } else {
+            raising_ = true;
+            lock.unlock();
+            work();
+            work = nullptr;
+            lock.lock();
+            raising_ = false;
         }
-        lock.unlock();
-        work();
-        work = nullptr;
-        lock.lock();
+        if (pending_.empty()) raised_.notify_all();
     }
 }
 

@@ -86,6 +86,7 @@ void SimulatedAdsNetwork::deliver() {
         runDue();
         return;
     }
+    thread_->waitUntilRaised();
     for (auto& work : thread_->takeForMainThread())
         work();
     std::vector<CallbackQueue::Work> due;
