@@ -105,8 +105,13 @@ void addAdsOptions(CLI::App& app, AdsOptions& o) {
         "open-fails yes|no, on-screen S, micros N, currency ABC, click 0-1, away S, reward-order "
         "before-close|after-close|random, paid-order after-impression|before-impression|random, lifetime S, "
         "refresh S, throttle N/S|off, cap N/S|off); repeatable, applied in order");
+    // An empty path would otherwise read as no option at all.
+    const auto path = [](const std::string& value) {
+        return value.empty() ? std::string("an empty path names no file") : std::string();
+    };
     app.add_option("--ad-schedule", o.adSchedule,
-                   "A file of --ad settings, one a line ('#' comments), applied after the --ad options");
+                   "A file of --ad settings, one a line ('#' comments), applied after the --ad options")
+        ->check(path);
     app.add_option(
         "--consent", o.consent,
         "Consent outcome: not-required (default), obtained (in an earlier run), required (form, user "
@@ -116,7 +121,8 @@ void addAdsOptions(CLI::App& app, AdsOptions& o) {
                    "Analytics dependency check result: available (default), disabled, invalid, missing, "
                    "permission, update-required, updating, other");
     app.add_option("--analytics-out", o.analyticsOut,
-                   "Write every accepted analytics event to FILE as JSON lines");
+                   "Write every accepted analytics event to FILE as JSON lines")
+        ->check(path);
     app.add_flag("--ads-init-fails", o.initFails, "The ads SDK reports that initialisation failed");
     app.add_option("--ads-test-mode", o.testMode, "Use the ads SDK's test units (default true)");
     app.add_option("--device-ram", o.deviceRamMB, "The device's memory size in megabytes (default 4096)")

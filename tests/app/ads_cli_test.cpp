@@ -116,6 +116,8 @@ TEST(AdsCli, BadAdSettingsAndAnUnwritableAnalyticsFileStopTheRunWithTheirReason)
              Case{"--analytics-out " + d + "/no/such/dir/events.jsonl demo",
                   "cannot write the events there: No such file or directory"},
              Case{"--analytics-out " + d + " demo", "cannot write the events there: it is a directory"},
+             Case{"--analytics-out '' demo", "--analytics-out: an empty path names no file"},
+             Case{"--ad-schedule '' demo", "--ad-schedule: an empty path names no file"},
          }) {
         SCOPED_TRACE(c.args);
         const Result r = hunt("--data-dir " + d + "/data " + c.args);
