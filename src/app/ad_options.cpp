@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace hunt::app {
 
@@ -53,6 +55,19 @@ bool isCurrencyCode(std::string_view text) {
     return true;
 }
 
+// One of a key's words, each naming a value.
+template <class Value>
+bool parseWord(std::string_view text, std::initializer_list<std::pair<std::string_view, Value>> words,
+               Value& out) {
+    for (const auto& [word, value] : words) {
+        if (text == word) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
 // "N/SECONDS" or "off".
 bool parseRateLimit(std::string_view text, RateLimit& out) {
     if (text == "off") {
@@ -71,96 +86,104 @@ bool parseRateLimit(std::string_view text, RateLimit& out) {
     return true;
 }
 
-Error applyKey(AdBehaviourPatch& patch, std::string_view key, std::string_view value) {
-    AdFormatBehaviour& b = patch.values;
+bool parseMicros(std::string_view text, std::int64_t& out) {
     double number = 0.0;
-    AdKey set{};
-    if (key == "fill") {
-        if (!parseChance(value, b.fillRate)) return "fill must be a number from 0 to 1";
-        set = AdKey::Fill;
-    } else if (key == "latency") {
-        if (!parseSeconds(value, b.latencySeconds))
-            return "latency must be a number of seconds from 0 to 1e6";
-        set = AdKey::Latency;
-    } else if (key == "error") {
-        if (value == "no-fill")
-            b.failure = LoadFailure::NoFill;
-        else if (value == "network")
-            b.failure = LoadFailure::Network;
-        else if (value == "none")
-            b.failure = LoadFailure::Empty;
-        else
-            return "error must be no-fill, network or none (neither ad nor error)";
-        set = AdKey::Error;
-    } else if (key == "watched") {
-        if (!parseBool(value, b.watchedToEnd)) return "watched must be yes or no";
-        set = AdKey::Watched;
-    } else if (key == "open-fails") {
-        if (!parseBool(value, b.failToOpen)) return "open-fails must be yes or no";
-        set = AdKey::OpenFails;
-    } else if (key == "on-screen") {
-        if (!parseSeconds(value, b.onScreenSeconds))
-            return "on-screen must be a number of seconds from 0 to 1e6";
-        set = AdKey::OnScreen;
-    } else if (key == "micros") {
-        if (!parseNumber(value, number) || number < 0.0 || number != std::floor(number) ||
-            number > kMaxMicros)
-            return "micros must be a whole number from 0 to 9e15";
-        b.paidMicros = static_cast<std::int64_t>(number);
-        set = AdKey::Micros;
-    } else if (key == "currency") {
-        if (!isCurrencyCode(value)) return "currency must be three letters A to Z, as USD";
-        b.currencyCode = std::string(value);
-        set = AdKey::Currency;
-    } else if (key == "click") {
-        if (!parseChance(value, b.clickRate)) return "click must be a number from 0 to 1";
-        set = AdKey::Click;
-    } else if (key == "away") {
-        if (!parseSeconds(value, b.awaySeconds)) return "away must be a number of seconds from 0 to 1e6";
-        set = AdKey::Away;
-    } else if (key == "reward-order") {
-        if (value == "before-close")
-            b.rewardOrder = RewardOrder::BeforeClose;
-        else if (value == "after-close")
-            b.rewardOrder = RewardOrder::AfterClose;
-        else if (value == "random")
-            b.rewardOrder = RewardOrder::Random;
-        else
-            return "reward-order must be before-close, after-close or random";
-        set = AdKey::RewardOrder;
-    } else if (key == "paid-order") {
-        if (value == "after-impression")
-            b.paidOrder = PaidOrder::AfterImpression;
-        else if (value == "before-impression")
-            b.paidOrder = PaidOrder::BeforeImpression;
-        else if (value == "random")
-            b.paidOrder = PaidOrder::Random;
-        else
-            return "paid-order must be after-impression, before-impression or random";
-        set = AdKey::PaidOrder;
-    } else if (key == "lifetime") {
-        if (!parseSeconds(value, b.lifetimeSeconds))
-            return "lifetime must be a number of seconds from 0 to 1e6";
-        set = AdKey::Lifetime;
-    } else if (key == "refresh") {
-        if (!parseSeconds(value, b.refreshSeconds))
-            return "refresh must be a number of seconds from 0 (never) to 1e6";
-        set = AdKey::Refresh;
-    } else if (key == "throttle") {
-        if (!parseRateLimit(value, b.throttle))
-            return "throttle must be N/SECONDS (at most N requests in any SECONDS) or off";
-        set = AdKey::Throttle;
-    } else if (key == "cap") {
-        if (!parseRateLimit(value, b.frequencyCap))
-            return "cap must be N/SECONDS (at most N impressions in any SECONDS) or off";
-        set = AdKey::Cap;
-    } else {
-        return "unknown key '" + std::string(key) +
-               "' (fill, latency, error, watched, open-fails, on-screen, micros, currency, click, away, "
-               "reward-order, paid-order, lifetime, refresh, throttle, cap)";
+    if (!parseNumber(text, number) || number < 0.0 || number != std::floor(number) || number > kMaxMicros)
+        return false;
+    out = static_cast<std::int64_t>(number);
+    return true;
+}
+
+bool parseCurrency(std::string_view text, std::string& out) {
+    if (!isCurrencyCode(text)) return false;
+    out = std::string(text);
+    return true;
+}
+
+// Each key: the setting it sets, how its value is read, and what the user is told when it cannot be.
+struct KeyRule {
+    std::string_view key;
+    AdKey setting;
+    bool (*parse)(std::string_view value, AdFormatBehaviour& b);
+    const char* expected;
+};
+constexpr KeyRule kKeys[] = {
+    {"fill", AdKey::Fill, [](std::string_view v, AdFormatBehaviour& b) { return parseChance(v, b.fillRate); },
+     "a number from 0 to 1"},
+    {"latency", AdKey::Latency,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseSeconds(v, b.latencySeconds); },
+     "a number of seconds from 0 to 1e6"},
+    {"error", AdKey::Error,
+     [](std::string_view v, AdFormatBehaviour& b) {
+         return parseWord(v,
+                          {{"no-fill", LoadFailure::NoFill},
+                           {"network", LoadFailure::Network},
+                           {"none", LoadFailure::Empty}},
+                          b.failure);
+     },
+     "no-fill, network or none (neither ad nor error)"},
+    {"watched", AdKey::Watched,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseBool(v, b.watchedToEnd); }, "yes or no"},
+    {"open-fails", AdKey::OpenFails,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseBool(v, b.failToOpen); }, "yes or no"},
+    {"on-screen", AdKey::OnScreen,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseSeconds(v, b.onScreenSeconds); },
+     "a number of seconds from 0 to 1e6"},
+    {"micros", AdKey::Micros,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseMicros(v, b.paidMicros); },
+     "a whole number from 0 to 9e15"},
+    {"currency", AdKey::Currency,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseCurrency(v, b.currencyCode); },
+     "three letters A to Z, as USD"},
+    {"click", AdKey::Click,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseChance(v, b.clickRate); },
+     "a number from 0 to 1"},
+    {"away", AdKey::Away,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseSeconds(v, b.awaySeconds); },
+     "a number of seconds from 0 to 1e6"},
+    {"reward-order", AdKey::RewardOrder,
+     [](std::string_view v, AdFormatBehaviour& b) {
+         return parseWord(v,
+                          {{"before-close", RewardOrder::BeforeClose},
+                           {"after-close", RewardOrder::AfterClose},
+                           {"random", RewardOrder::Random}},
+                          b.rewardOrder);
+     },
+     "before-close, after-close or random"},
+    {"paid-order", AdKey::PaidOrder,
+     [](std::string_view v, AdFormatBehaviour& b) {
+         return parseWord(v,
+                          {{"after-impression", PaidOrder::AfterImpression},
+                           {"before-impression", PaidOrder::BeforeImpression},
+                           {"random", PaidOrder::Random}},
+                          b.paidOrder);
+     },
+     "after-impression, before-impression or random"},
+    {"lifetime", AdKey::Lifetime,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseSeconds(v, b.lifetimeSeconds); },
+     "a number of seconds from 0 to 1e6"},
+    {"refresh", AdKey::Refresh,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseSeconds(v, b.refreshSeconds); },
+     "a number of seconds from 0 (never) to 1e6"},
+    {"throttle", AdKey::Throttle,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseRateLimit(v, b.throttle); },
+     "N/SECONDS (at most N requests in any SECONDS) or off"},
+    {"cap", AdKey::Cap,
+     [](std::string_view v, AdFormatBehaviour& b) { return parseRateLimit(v, b.frequencyCap); },
+     "N/SECONDS (at most N impressions in any SECONDS) or off"},
+};
+
+Error applyKey(AdBehaviourPatch& patch, std::string_view key, std::string_view value) {
+    for (const KeyRule& rule : kKeys) {
+        if (rule.key != key) continue;
+        if (!rule.parse(value, patch.values)) return std::string(key) + " must be " + rule.expected;
+        patch.set(rule.setting);
+        return std::nullopt;
     }
-    patch.set(set);
-    return std::nullopt;
+    std::string known;
+    for (const KeyRule& rule : kKeys)
+        known += (known.empty() ? "" : ", ") + std::string(rule.key);
+    return "unknown key '" + std::string(key) + "' (" + known + ")";
 }
 
 // "@FROM-TO" or "@FROM-", after the format's name.

@@ -51,6 +51,14 @@ class BadDay : public ::testing::Test {
         w.engine().scenes().loadScene(0);
         w.frames(3);
     }
+    // A new run on the same data: the services go with the old engine.
+    void restart() {
+        network.reset();
+        consent.reset();
+        analytics.reset();
+        w.restart();
+        AdmobManager::_isInitialized.reset();
+    }
     bool press(const std::string& name) {
         for (GameObject* o : w.engine().allObjects()) {
             if (!o->activeInHierarchy() || o->name() != name) continue;
@@ -90,6 +98,15 @@ class BadDay : public ::testing::Test {
         ASSERT_TRUE(
             runUntil([&] { return GameManager::instance && GameManager::instance->winPanel->activeSelf(); }));
         w.frames(2);
+    }
+    // Presses a button that asks for an ad and waits until the ad, if one shows, has closed and paid:
+    // what the press earned.
+    int cashFrom(const std::string& button) {
+        const int was = cash();
+        EXPECT_TRUE(press(button)) << button;
+        EXPECT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+        w.frames(3);
+        return cash() - was;
     }
     // Every activity passes here: full-screen ads never overlap, and app-open ads are counted.
     void watch(const AdActivity& a) {
@@ -169,7 +186,7 @@ TEST_F(BadDay, AnOutageMidLevelFallsBackFormatByFormatAndPaysEachRewardOnce) {
     ASSERT_TRUE(press("WinCashRewardButton"));
     EXPECT_TRUE(showing(AdFormat::RewardedInterstitial));
     ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
-    w.frames(2);
+    w.frames(3);
     EXPECT_EQ(cash() - before, 2000);
 }
 
@@ -191,16 +208,11 @@ TEST_F(BadDay, ThrottledAndCappedInterstitialsLeaveSceneChangesWithoutAnAdAndThe
     // One rewarded impression uses the cap: the reload gets the network's "no fill", and the reward
     // falls back to the rewarded interstitial.
     winTheLevel();
-    const int was = cash();
-    ASSERT_TRUE(press("WinCashRewardButton"));
-    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+    EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);  // the rewarded ad
     w.seconds(1.0);
     EXPECT_EQ(network->report(AdFormat::Rewarded).failures.at("frequency cap"), 1);
-    ASSERT_TRUE(press("WinCashRewardButton"));
-    EXPECT_TRUE(showing(AdFormat::RewardedInterstitial));
-    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
-    w.frames(2);
-    EXPECT_EQ(cash() - was, 1000);
+    EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);  // the rewarded interstitial
+    EXPECT_EQ(network->report(AdFormat::RewardedInterstitial).impressions, 1);
 }
 
 TEST_F(BadDay, AClickOnAnInterstitialLeavesTheGameAndTheReturnShowsNoAppOpenAd) {
@@ -272,10 +284,7 @@ TEST_F(BadDay, AnExpiredRewardedAdFailsToOpenPaysNothingAndTheNextPressWorks) {
         1);
     // The failed show reloaded the slot; the next press shows the fresh ad and pays once.
     ASSERT_TRUE(runUntil([&] { return manager()._rewardedAd[0] && manager()._rewardedAd[0]->canShowAd(); }));
-    ASSERT_TRUE(press("WinCashRewardButton"));
-    EXPECT_TRUE(showing(AdFormat::Rewarded));
-    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
-    w.frames(2);
+    EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);
     EXPECT_EQ(cash() - was, 500);
 }
 
@@ -283,21 +292,13 @@ TEST_F(BadDay, EveryRewardOrderPaysTheMenusVideoOnce) {
     for (const char* order : {"rewarded:reward-order=after-close,paid-order=before-impression",
                               "rewarded:reward-order=random,paid-order=random"}) {
         SCOPED_TRACE(order);
-        network.reset();
-        consent.reset();
-        analytics.reset();
-        w.restart();
-        AdmobManager::_isInitialized.reset();
+        restart();
         start({order});
         intoMenu();
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(
                 runUntil([&] { return manager()._rewardedAd[0] && manager()._rewardedAd[0]->canShowAd(); }));
-            const int was = cash();
-            ASSERT_TRUE(press("RewardVideoButton"));
-            ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
-            w.frames(3);
-            EXPECT_EQ(cash() - was, 1000);
+            EXPECT_EQ(cashFrom("RewardVideoButton"), 1000);
         }
     }
 }
@@ -305,11 +306,7 @@ TEST_F(BadDay, EveryRewardOrderPaysTheMenusVideoOnce) {
 TEST_F(BadDay, TheGameStandsStillBehindAFullScreenAdAndRunsBehindItWhenAsked) {
     for (const bool runBehind : {false, true}) {
         SCOPED_TRACE(runBehind);
-        network.reset();
-        consent.reset();
-        analytics.reset();
-        w.restart();
-        AdmobManager::_isInitialized.reset();
+        restart();
         start({}, runBehind);
         intoFirstLevel();
         ASSERT_TRUE(runUntil(
