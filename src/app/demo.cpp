@@ -5,6 +5,7 @@
 
 #include "ads/ads_controller.h"
 #include "app/ad_report.h"
+#include "app/npc_timeline.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
@@ -201,6 +202,14 @@ class Autopilot {
                 continue;
             tick();
         }
+        // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
+        const bool finished = leftThroughExit_ && engine_.quitRequested();
+        if (!finished) {
+            timeline_.say(engine_.quitRequested()
+                              ? std::string("demo failed: the autopilot could not finish the road")
+                              : "demo failed: the road was not finished in " +
+                                    std::to_string(static_cast<int>(options.maxSeconds)) + " s");
+        }
         engine_.quit();
         if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
@@ -216,7 +225,7 @@ class Autopilot {
             for (const std::string& line : adsReportLines(*network_))
                 timeline_.say("ads report " + line);
         }
-        return 0;
+        return finished ? 0 : 1;
     }
 
   private:
@@ -283,6 +292,7 @@ class Autopilot {
         timeline_.say("scene " + std::to_string(index) + " \"" + engine_.scenes().activeSceneName() +
                       "\" loaded");
         announced_ = false;
+        npcs_.reset();
         if (index == scene::kLaunch)
             go(Phase::Splash);
         else if (index == scene::kMainMenu)
@@ -335,7 +345,7 @@ class Autopilot {
         }
         if (!due()) return;
         if (phase_ == Phase::Exiting) {
-            press("ExitYesButton");
+            leftThroughExit_ = press("ExitYesButton");
             return;
         }
         if (phase_ == Phase::Menu && !settingsDone_) {
@@ -377,7 +387,10 @@ class Autopilot {
                           counterText(*gm));
             if (const std::string animals = wildlifeSummary(engine_); !animals.empty())
                 timeline_.say("  wildlife: " + animals);
+            if (const std::string people = NpcTimeline::names(engine_); !people.empty())
+                timeline_.say("  npcs: " + people);
         }
+        npcs_.watch(engine_, [this](const std::string& line) { timeline_.say(line); });
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
             timeline_.say("level failed");
             if (press("FailedRestartButton")) go(Phase::Leaving);
@@ -460,6 +473,7 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
     bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
@@ -473,6 +487,7 @@ class Autopilot {
     bool doubled_ = false;
     int modesDone_ = 0;
     int mode_ = 1;
+    bool leftThroughExit_ = false;
 };
 
 }  // namespace
