@@ -1,5 +1,7 @@
 #include "app/ad_options.h"
 
+#include "app/options.h"
+
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -41,10 +43,9 @@ bool parseChance(std::string_view text, double& out) {
     return parseNumber(text, out) && out >= 0.0 && out <= 1.0;
 }
 
+// The words the other yes-or-no options take.
 bool parseBool(std::string_view text, bool& out) {
-    if (text == "1" || text == "yes" || text == "true" || text == "on") return out = true, true;
-    if (text == "0" || text == "no" || text == "false" || text == "off") return out = false, true;
-    return false;
+    return options::parseYesNo(text, out) == std::nullopt;
 }
 
 bool isCurrencyCode(std::string_view text) {
