@@ -184,7 +184,7 @@ Error applyKey(AdBehaviourPatch& patch, std::string_view key, std::string_view v
     std::string known;
     for (const KeyRule& rule : kKeys)
         known += (known.empty() ? "" : ", ") + std::string(rule.key);
-    return "unknown key '" + std::string(key) + "' (" + known + ")";
+    return "unknown key " + options::quoted(key) + " (" + known + ")";
 }
 
 // "@FROM-TO" or "@FROM-", after the format's name.
@@ -232,7 +232,7 @@ std::optional<std::string> parseAdSetting(std::string_view text, AdScheduleEntry
         const std::string_view pair = rest.substr(0, comma);
         if (pair.empty()) return "an empty setting: a comma too many?";
         const auto eq = pair.find('=');
-        if (eq == std::string_view::npos) return "expected key=value, got '" + std::string(pair) + "'";
+        if (eq == std::string_view::npos) return "expected key=value, got " + options::quoted(pair);
         if (auto error = applyKey(entry.patch, pair.substr(0, eq), pair.substr(eq + 1))) return error;
         if (comma == std::string_view::npos) break;
         rest = rest.substr(comma + 1);
@@ -253,7 +253,7 @@ std::optional<std::string> parseAdSchedule(std::string_view text, std::vector<Ad
         if (line.empty()) continue;
         AdScheduleEntry entry;
         if (auto error = parseAdSetting(line, entry))
-            return "line " + std::to_string(number) + ": '" + std::string(line) + "': " + *error;
+            return "line " + std::to_string(number) + ": " + options::quoted(line) + ": " + *error;
         entries.push_back(std::move(entry));
     }
     out.insert(out.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));

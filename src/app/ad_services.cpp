@@ -22,7 +22,8 @@ namespace {
 // One setting of --ad: the run's base behaviour, or a period of the schedule.
 std::optional<std::string> applyAdSetting(AdsNetworkConfig& config, const std::string& setting) {
     AdScheduleEntry entry;
-    if (auto error = parseAdSetting(setting, entry)) return "--ad '" + setting + "': " + *error;
+    if (auto error = parseAdSetting(setting, entry))
+        return "--ad " + options::quoted(setting) + ": " + *error;
     if (!entry.always) {
         config.schedule.push_back(std::move(entry));
         return std::nullopt;
@@ -36,13 +37,13 @@ std::optional<std::string> applyAdSetting(AdsNetworkConfig& config, const std::s
 std::optional<std::string> readAdSchedule(AdsNetworkConfig& config, const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return "--ad-schedule '" + path + "': not a readable file";
+        return "--ad-schedule " + options::quoted(path) + ": not a readable file";
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) return "--ad-schedule '" + path + "': cannot be read";
+    if (!in && !in.eof()) return "--ad-schedule " + options::quoted(path) + ": cannot be read";
     if (auto error = parseAdSchedule(text.str(), config.schedule))
-        return "--ad-schedule '" + path + "': " + *error;
+        return "--ad-schedule " + options::quoted(path) + ": " + *error;
     return std::nullopt;
 }
 
@@ -182,7 +183,8 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
     auto services =
         std::make_unique<AdServices>(engine, std::move(network), std::move(consent), std::move(analytics));
     if (const std::string& why = services->analytics().outputError(); !why.empty()) {
-        error = "--analytics-out '" + options.analyticsOut + "': cannot write the events there: " + why;
+        error = "--analytics-out " + options::quoted(options.analyticsOut) +
+                ": cannot write the events there: " + why;
         return nullptr;
     }
     // Last, once nothing else can refuse the run: a refused run leaves the decision where it was.
