@@ -113,7 +113,7 @@ TEST(AdsCli, BadAdSettingsAndAnUnwritableAnalyticsFileStopTheRunWithTheirReason)
              Case{"--ad-schedule " + d + "/missing.schedule demo", "not a readable file"},
              Case{"--ad-schedule " + d + " demo", "not a readable file"},
              Case{"--ad-schedule " + d + "/bad.schedule demo",
-                  ": line 3: 'banner:fill=1,': a comma too many"},
+                  ": line 3: 'banner:fill=1,': an empty setting"},
              Case{"--analytics-out " + d + "/no/such/dir/events.jsonl demo",
                   "cannot write the events there: No such file or directory"},
              Case{"--analytics-out " + d + " demo", "cannot write the events there: it is a directory"},
