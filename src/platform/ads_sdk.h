@@ -162,7 +162,8 @@ class AdBase : public std::enable_shared_from_this<AdBase> {
     AdFormat format() const { return format_; }
     const std::string& adUnitId() const { return adUnitId_; }
     bool destroyed() const { return destroyed_; }
-    // Drops every handler and every event still on its way; the object is inert afterwards.
+    // Drops every handler and every event still on its way (a reward already earned at the close still
+    // reaches the show's callback); the object is inert afterwards.
     void destroy();
 
   protected:
