@@ -80,6 +80,7 @@ struct Checker {
                 case Kind::Name:
                     if (c.text.empty()) fail("'" + c.name + "' accepted no name");
                     break;
+                case Kind::OptionalName: break;  // a name or nothing: any text will do
                 case Kind::Count:
                     if (c.number != std::floor(c.number)) fail("'" + c.name + "' accepted a fraction");
                     within(c, c.number, arg->first());

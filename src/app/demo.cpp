@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "app/ad_report.h"
 #include "app/npc_timeline.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
@@ -154,6 +155,7 @@ std::string describe(const AdActivity& a) {
         case K::Paid: return "ad: revenue " + a.detail + " micros from the " + formatName(a.format);
         case K::LoadFailed:
             return a.format == AdFormat::Banner ? "ad: " + bannerName(a) + " failed to load" : std::string{};
+        case K::Clicked: return "ad: the user clicked the " + formatName(a.format) + " and left the game";
         case K::AppState: return "app: " + a.detail;
         case K::LoadRequested:
         case K::Loaded: return {};
@@ -209,8 +211,10 @@ class Autopilot {
             }
             reportMemoryGate();
             reportFailure();
-            // A full-screen ad covers the game: the player can only watch it.
-            if (network_ && network_->fullScreenAdShowing()) continue;
+            // A full-screen ad covers the game: the player can only watch it. After a click the player is
+            // away in the browser until the app comes back.
+            if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
+                continue;
             tick();
         }
         // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
@@ -231,6 +235,10 @@ class Autopilot {
                 revenue += e.name.rfind("adValue.CurrencyCode = ", 0) == 0 ? 1 : 0;
             timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
+        }
+        if (network_) {
+            for (const std::string& line : adsReportLines(*network_))
+                timeline_.say("ads report " + line);
         }
         return finished ? 0 : 1;
     }

@@ -66,6 +66,7 @@ std::optional<std::string> parseArgument(const ScriptArg& arg, ScriptCommand& cm
         case Kind::Name:
             if (cmd.text.empty()) return quotedName + " needs a name";
             return std::nullopt;
+        case Kind::OptionalName: return std::nullopt;
         case Kind::NameAndNumber: {
             const auto split = cmd.text.find_last_of(" \t");
             if (split == std::string::npos || !parseNumber(cmd.text.substr(split + 1), cmd.number))

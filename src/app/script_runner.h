@@ -39,6 +39,7 @@ struct ScriptBounds {
 // Count: a whole number, 0 to a million unless declared otherwise; always within an int.
 // Number: any number from -1e6 to 1e6 unless declared otherwise.
 // Name: some text (which may contain spaces).
+// OptionalName: some text or nothing, as in `ads` and `ads report`.
 // NameAndNumber: a name (which may contain spaces) and a number, the last word, as in `slide MusicSlider
 // 0.5`; the number as for Number.
 // TwoNumbers: two numbers, as in `look 90 -10`, each as for Number.
@@ -46,8 +47,8 @@ struct ScriptBounds {
 // `ScriptArg::Count.within(1, 9)` or `ScriptArg::TwoNumbers.within({-3600, 3600}, {-90, 90})`.
 class ScriptArg {
   public:
-    enum class Kind { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers };
-    static const ScriptArg None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers;
+    enum class Kind { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers, OptionalName };
+    static const ScriptArg None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers, OptionalName;
 
     // This command's range for every number it takes; for a Count the range is kept within an int.
     constexpr ScriptArg within(double min, double max) const { return within({min, max}, {min, max}); }
@@ -63,7 +64,9 @@ class ScriptArg {
     constexpr Kind kind() const { return kind_; }
     constexpr ScriptBounds first() const { return first_; }
     constexpr ScriptBounds second() const { return second_; }
-    constexpr bool takesNumbers() const { return kind_ != Kind::None && kind_ != Kind::Name; }
+    constexpr bool takesNumbers() const {
+        return kind_ != Kind::None && kind_ != Kind::Name && kind_ != Kind::OptionalName;
+    }
     constexpr bool operator==(const ScriptArg&) const = default;
 
   private:
@@ -95,6 +98,7 @@ inline constexpr ScriptArg ScriptArg::Name{Kind::Name, {0, 0}, {0, 0}};
 inline constexpr ScriptArg ScriptArg::NameAndNumber{Kind::NameAndNumber, kScriptNumberRange,
                                                     kScriptNumberRange};
 inline constexpr ScriptArg ScriptArg::TwoNumbers{Kind::TwoNumbers, kScriptNumberRange, kScriptNumberRange};
+inline constexpr ScriptArg ScriptArg::OptionalName{Kind::OptionalName, {0, 0}, {0, 0}};
 
 struct ScriptCommand {
     int line;

@@ -208,20 +208,26 @@ std::int64_t Engine::nextFrameTicks() {
 
 void Engine::step() {
     prefs_->beginFrame();
+    // A paused application's game time stands still without touching the time scale the game set.
+    const float timeScale = time_.timeScale;
+    if (applicationPaused_) time_.timeScale = 0.f;
     time_.advanceTicks(nextFrameTicks());
+    time_.timeScale = timeScale;
     loadPendingScene();
     runPendingStarts();
     navigation_->update(time_.deltaTime);
     physics_->step(time_.deltaTime);
     for (auto& physics : physicsSteps_)
         physics(time_.deltaTime);
+    for (auto& deliver : callbackDeliveries_)
+        deliver();
     if (!posted_.empty()) {
         auto work = std::move(posted_);
         posted_.clear();
         for (auto& w : work)
             w();
     }
-    runUpdates();
+    if (!applicationPaused_) runUpdates();
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
     prefs_->endFrame();
@@ -265,6 +271,10 @@ void Engine::post(std::function<void()> work) {
 
 void Engine::addPhysicsStep(std::function<void(float)> step) {
     physicsSteps_.push_back(std::move(step));
+}
+
+void Engine::addCallbackDelivery(std::function<void()> deliver) {
+    callbackDeliveries_.push_back(std::move(deliver));
 }
 
 void Engine::raiseTriggerEnter(GameObject& trigger, Collider& other) {

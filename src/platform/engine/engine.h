@@ -5,8 +5,9 @@
 //   1. a scene load requested during the previous frame happens (old scene torn down, new one built);
 //   2. pending starts;
 //   3. the navigation crowd steps (agents move their objects), then physics steps and trigger contacts,
-//      then the added physics steps, then the main-thread queue (SDK callbacks);
-//   4. every-frame hooks, in creation order;
+//      then the added physics steps, then the callback deliveries (the SDK stand-ins' queues), then the
+//      main-thread queue;
+//   4. every-frame hooks, in creation order (none while the application is paused);
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
 //   6. end of frame: destructions, then the store's one flush if the frame changed it or asked for one.
 // A scene load bakes the scene's navigation mesh after its builder ran, before its objects are enabled.
@@ -129,6 +130,14 @@ class Engine {
     void post(std::function<void()> work);
     // Physics and similar systems step here, with the frame's scaled duration.
     void addPhysicsStep(std::function<void(float deltaTime)> step);
+    // The platform services deliver the callbacks they have queued here, on the main thread, every frame
+    // right after physics: the fixed point of the frame where an SDK's events arrive.
+    void addCallbackDelivery(std::function<void()> deliver);
+    // The application is paused while another activity covers it, as a phone pauses a game behind a
+    // full-screen ad: no every-frame hooks and game time frozen, whatever the time scale says; real time,
+    // real-time waits, scene loads, starts and callback deliveries go on.
+    void setApplicationPaused(bool paused) { applicationPaused_ = paused; }
+    bool applicationPaused() const { return applicationPaused_; }
     // Raises the trigger-contact hook on the active, enabled components of the trigger's object.
     void raiseTriggerEnter(GameObject& trigger, Collider& other);
 
@@ -171,6 +180,8 @@ class Engine {
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void(float)>> physicsSteps_;
+    std::vector<std::function<void()>> callbackDeliveries_;
+    bool applicationPaused_ = false;
     bool building_ = false;
     bool needsCompact_ = false;
     bool quitRequested_ = false;
