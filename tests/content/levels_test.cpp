@@ -49,7 +49,7 @@ TEST(LevelContent, EveryLevelHasGroundObstaclesAndAFailureZoneOnTheMesh) {
         }
         // The player's start is not inside an obstacle: a ray down from above its head meets the ground.
         const Vec3 start = w.engine().find("Player")->transform().position();
-        const auto down = w.engine().physics().raycast(start + Vec3{0.f, 10.f, 0.f}, -kUp, 20.f);
+        const auto down = w.engine().physics().raycast(start + Vec3{0.f, 10.f, 0.f}, -kUp, 20.f, layerBit(0));
         ASSERT_TRUE(down);
         EXPECT_EQ(down->gameObject()->name(), "Ground");
         // Obstacles are carved out of the mesh.
