@@ -123,7 +123,8 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                               return "'aim' takes on or off, got '" + c.text + "'";
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control) return std::string(kNoPlayer);
-                          kit.vitals->zoomed = c.text == "on";
+                          // The aim control; the kit sets the sights' flag on the next frame.
+                          kit.input->zoomHold = c.text == "on";
                           return std::nullopt;
                       });
     runner.addCommand(
