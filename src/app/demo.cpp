@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "app/hunter.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
@@ -22,10 +23,6 @@ namespace hunt::app {
 
 namespace {
 
-// Seconds between two of the autopilot's shots, drawn from the seeded generator.
-constexpr float kMinShotInterval = 0.8f;
-constexpr float kMaxShotInterval = 1.6f;
-constexpr float kShotDamage = 40.f;
 // How long the autopilot takes over each screen, in simulated real seconds.
 constexpr double kReadSeconds = 1.0;
 constexpr double kWinPanelSeconds = 3.0;
@@ -371,6 +368,7 @@ class Autopilot {
                 timeline_.say("  wildlife: " + animals);
         }
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
+            hunter_.release();
             timeline_.say("level failed");
             if (press("FailedRestartButton")) go(Phase::Leaving);
             return;
@@ -380,10 +378,7 @@ class Autopilot {
                 if (findActive(engine_, "BriefingOkButton")) {
                     if (const Typing* t = finishedBriefing(engine_)) {
                         timeline_.say("briefing: \"" + t->writer + "\"");
-                        if (press("BriefingOkButton")) {
-                            go(Phase::Hunting);
-                            nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
-                        }
+                        if (press("BriefingOkButton")) go(Phase::Hunting);
                     }
                 }
                 return;
@@ -398,6 +393,7 @@ class Autopilot {
 
     void hunt(GameManager& gm) {
         if (isActive(gm.winPanel)) {
+            hunter_.release();
             const Text* cash = gm.cashtotal.get();
             timeline_.say("level won: win panel up, cash " + (cash ? cash->text : "?") + " (+" +
                           std::to_string(progress::kWinReward) + ")");
@@ -405,22 +401,23 @@ class Autopilot {
             doubled_ = false;
             return;
         }
-        if (GameManager::IsCompleted || now_ < nextShotAt_) return;
-        CreatureHealth* target = nextTarget();
-        if (!target) return;
-        const std::string name = target->gameObject().name();
-        if (target->ApplyDamage(kShotDamage)) {
-            timeline_.say("killed " + name + ", counter " + counterText(gm));
-            if (!pausedOnce_) {
-                pausedOnce_ = true;
-                if (press("PauseButton")) {
-                    timeline_.say("  time scale " +
-                                  std::to_string(static_cast<int>(engine_.time().timeScale)));
-                    go(Phase::Paused, kPauseSeconds);
-                }
+        // The autopilot walks up to the prey, aims and fires the weapon in hand; a shot can miss.
+        const Hunter::Shot shot = hunter_.hunt(GameManager::IsCompleted ? nullptr : nextTarget());
+        if (!shot.record) return;
+        const ShotRecord& r = *shot.record;
+        if (r.target != shot.aimedAt) {
+            timeline_.say("  missed " + shot.aimedAt + (r.target.empty() ? "" : ": hit " + r.target));
+            return;
+        }
+        if (!r.killed) return;
+        timeline_.say("killed " + shot.aimedAt + ", counter " + counterText(gm));
+        if (!pausedOnce_) {
+            pausedOnce_ = true;
+            if (press("PauseButton")) {
+                timeline_.say("  time scale " + std::to_string(static_cast<int>(engine_.time().timeScale)));
+                go(Phase::Paused, kPauseSeconds);
             }
         }
-        nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
     }
 
     void won(GameManager& gm) {
@@ -452,12 +449,12 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    Hunter hunter_{engine_};
     SimulatedAdsNetwork* network_ = nullptr;
     bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
     double now_ = 0.0;
     double phaseAt_ = 0.0;
-    double nextShotAt_ = 0.0;
     bool announced_ = false;
     bool waitingForPrivacy_ = false;
     bool settingsDone_ = false;

@@ -42,6 +42,16 @@ TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
     }
     // The autopilot hunts the prey of each level and leaves its wildlife alone.
     EXPECT_EQ(a.out.find("killed Lion"), std::string::npos);
+    // It shoots through the weapon: a shot may miss, and it fires again until the prey falls.
+    std::size_t misses = 0;
+    for (auto at = a.out.find("  missed "); at != std::string::npos; at = a.out.find("  missed ", at + 1)) {
+        ++misses;
+        const std::string line = a.out.substr(at + 9, a.out.find('\n', at) - at - 9);
+        const std::string prey = line.substr(0, line.find(':'));
+        SCOPED_TRACE(line);
+        EXPECT_NE(a.out.find("killed " + prey + ", counter", at), std::string::npos);
+    }
+    EXPECT_GT(misses, 0u);
 }
 
 TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
