@@ -69,7 +69,7 @@ TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
-    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt"}) {
+    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt", "hunt.hunt"}) {
         SCOPED_TRACE(script);
         TempDir dir;
         const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");
@@ -80,6 +80,25 @@ TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
             EXPECT_NE(line.substr(line.find(' ') + 1, 6), "error ") << line;
         }
     }
+}
+
+TEST(ExampleScripts, TheHuntExampleWinsTheMeadowThroughTheRifle) {
+    TempDir dir;
+    const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/hunt.hunt'");
+    ASSERT_EQ(r.code, 0);
+    for (const char* line :
+         {"hit Deer 1 (body) at (", "impact Rifle shot 2 on Ground at (", "hit Deer 2 (body) at (",
+          "hit Deer 3 (body) at (", "weapon Rifle in hand, 5 of 5 loaded, 17 spare", "info After Hit0",
+          "info Level won! Reward: 500 cash.", "ui panel WinPanel"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    }
+    // Every deer took a single rifle shot: three kills, and the shot into the ground harmed none.
+    std::size_t kills = 0;
+    for (auto at = r.out.find("100 damage, killed"); at != std::string::npos;
+         at = r.out.find("100 damage, killed", at + 1))
+        ++kills;
+    EXPECT_EQ(kills, 1u + 3u);  // the first listing after Deer 1, the last after all three
 }
 
 TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
