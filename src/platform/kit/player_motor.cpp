@@ -245,29 +245,34 @@ void PlayerMotor::moveBody(Collider& b, float dt) {
 }
 
 void PlayerMotor::walk(Collider& b, Vec3& feet, const Vec3& step) {
-    // Up by a step where the head has room, across, then back down onto the ground: a ledge no higher than
-    // the step is climbed, and the body follows the ground down slopes and steps.
     const Vec3 start = feet;
-    const auto above = cast(b, feet, kUp, stepHeight + skinWidth);
-    const float rise = above ? std::max(0.f, above->distance - skinWidth) : stepHeight;
-    feet.y += rise;
-    slide(b, feet, step, true);
-    auto below = cast(b, feet, -kUp, rise + stepHeight + skinWidth);
-    if (below && !standsOn(*below, feet, step, start.y)) {
-        // The step ended on an edge or a slope too steep to stand on: that was no step. The move again at the
-        // height it walked at, where the obstacle is a wall.
-        feet = start;
-        slide(b, feet, step, true);
-        below = cast(b, feet, -kUp, stepHeight + skinWidth);
-    } else if (!below) {
-        feet.y -= rise;
+    const Contacts met = slide(b, feet, step, true);
+    // Stopped by something too steep to walk up: over it, if it is a ledge no higher than a step. The same
+    // move once more, risen by a step where the head has room, and back down onto the ledge's top; taken
+    // when it gets further.
+    if (met.wall) {
+        Vec3 stepped = start;
+        const auto above = cast(b, stepped, kUp, stepHeight + skinWidth);
+        const float rise = above ? std::max(0.f, above->distance - skinWidth) : stepHeight;
+        stepped.y += rise;
+        slide(b, stepped, step, true);
+        const auto top = cast(b, stepped, -kUp, rise + skinWidth);
+        if (top && standsOn(*top, stepped, step, start.y) &&
+            glm::length(flat(stepped - start)) > glm::length(flat(feet - start)) + kMinMove) {
+            feet = stepped;
+            feet.y -= top->distance - skinWidth;
+            velocity_.y = 0.f;
+            return;
+        }
     }
+    // Down onto the ground: a step down, or what a slope falls away over the frame.
+    const auto below = cast(b, feet, -kUp, stepHeight + skinWidth);
     if (below && standsOn(*below, feet, step, start.y)) {
         feet.y -= below->distance - skinWidth;
         velocity_.y = 0.f;
         return;
     }
-    // Off an edge: falling from the height it walked at.
+    // Off an edge: falling.
     grounded = false;
     velocity_.y = 0.f;
     airPeak_ = feet.y;
@@ -303,7 +308,10 @@ PlayerMotor::Contacts PlayerMotor::slide(Collider& b, Vec3& feet, Vec3 step, boo
         const float travel = std::max(0.f, hit->distance - skinWidth);
         feet += dir * travel;
         Vec3 n = hit->normal;
-        if (walkable(n)) met.ground = true;
+        if (walkable(n))
+            met.ground = true;
+        else
+            met.wall = true;
         if (n.y < -0.7f) met.ceiling = true;
         // Walking, anything too steep to stand on is a wall: the body slides along it, never up it. In the
         // air such a wall, or the rounded edge of one, lifts the body no faster than it was already rising.

@@ -3,8 +3,8 @@
 //
 // The body is an upright capsule on Bullet (the `capsule` collider on the player object, whose feet are the
 // object's origin), moved as a character, not as a rigid body: each frame it is pushed out of anything that
-// moved into it, then it walks (rising by up to `stepHeight` to step onto a ledge, sliding along whatever it
-// meets, and settling back onto the ground) or flies under the physics world's gravity, sliding along what
+// moved into it, then it walks (sliding along whatever it meets, stepping onto a ledge no higher than
+// `stepHeight`, and settling onto the ground) or flies under the physics world's gravity, sliding along what
 // it strikes until it lands on ground no steeper than `maxSlopeDeg`. It walks along the player's own facing
 // (the LookController turns the object) at the speed of its stance, or sprints while stamina lasts.
 //
@@ -111,10 +111,11 @@ class PlayerMotor : public Component {
     void moveBody(Collider& body, float dt);
     void walk(Collider& body, Vec3& feet, const Vec3& step);
     void fly(Collider& body, Vec3& feet, const Vec3& step, float dt);
-    // Moves the feet along `step`, sliding along what the capsule meets; says whether it met ground or a
-    // ceiling. Walking, steep surfaces are walls straight up.
+    // Moves the feet along `step`, sliding along what the capsule meets; says whether it met ground, a wall
+    // (anything too steep to stand on) or a ceiling. Walking, steep surfaces are walls straight up.
     struct Contacts {
         bool ground = false;
+        bool wall = false;
         bool ceiling = false;
     };
     Contacts slide(Collider& body, Vec3& feet, Vec3 step, bool walking);

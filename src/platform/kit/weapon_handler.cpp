@@ -67,11 +67,16 @@ const char* WeaponHandler::notReadyReason() const {
     return nullptr;
 }
 
-const char* WeaponHandler::Reload() {
+const char* WeaponHandler::reloadRefusal() const {
     if (!inHand()) return "not in hand";
     if (reloading) return "reloading";
     if (ammo >= magazineSize) return "magazine full";
     if (reserveAmmo <= 0) return "no spare rounds";
+    return nullptr;
+}
+
+const char* WeaponHandler::Reload() {
+    if (const char* reason = reloadRefusal()) return reason;
     reloading = true;
     reloadEndTime = now() + reloadTime;
     return nullptr;

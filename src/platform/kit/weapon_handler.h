@@ -73,6 +73,8 @@ class WeaponHandler : public Component {
     // Starts refilling the magazine; the reason it cannot ("magazine full", "no spare rounds",
     // "reloading", "not in hand"), or null.
     const char* Reload();
+    // Why a reload would not start now, or null.
+    const char* reloadRefusal() const;
     // A shot from `origin` along `direction`, whatever the trigger's rules (no round is spent): a ray damages
     // the first creature it strikes and returns it (alive or dead after the hit), or null; an arrow is loosed
     // and strikes later.
