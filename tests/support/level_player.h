@@ -49,6 +49,7 @@ class LevelPlayer : public ContentScenes {
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
+    CreatureHealth& health(const std::string& name) { return *named(name).getComponent<CreatureHealth>(); }
     // Turns the view onto a world point, from the eye.
     void faceWorld(const Vec3& target) {
         const Vec3 eye = Camera::main(w.engine())->transform().position();

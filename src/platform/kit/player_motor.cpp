@@ -34,9 +34,10 @@ Vec3 unitOrZero(const Vec3& v) {
 void PlayerMotor::start() {
     input_ = Ref<InputMap>(getComponent<InputMap>());
     vitals_ = Ref<PlayerVitals>(getComponent<PlayerVitals>());
-    if (!capsule) {
-        for (Collider* c : gameObject().getComponents<Collider>())
-            if (c->shape == Collider::Shape::Capsule && !c->isTrigger) capsule = Ref<Collider>(c);
+    // A rig that names no capsule has its first solid capsule as the body.
+    for (Collider* c : gameObject().getComponents<Collider>()) {
+        if (capsule) break;
+        if (c->shape == Collider::Shape::Capsule && !c->isTrigger) capsule = Ref<Collider>(c);
     }
     applyStance();
 }

@@ -47,7 +47,8 @@ bool WeaponHandler::inHand() const {
 void WeaponHandler::update() {
     if (reloading && now() >= reloadEndTime) finishReload();
     const InputMap* in = input_.get();
-    if (!in || !inHand()) return;
+    // Paused, the trigger does nothing.
+    if (!in || !inHand() || engine().time().deltaTime <= 0.f) return;
     if (in->reloadDown) Reload();
     if (in->fireDown) PullTrigger();
 }

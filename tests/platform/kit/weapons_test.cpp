@@ -15,7 +15,6 @@ namespace {
 class WeaponsTest : public LevelPlayer {
   protected:
     std::string counter() { return GameManager::instance->fleshEnemyCountText->text; }
-    CreatureHealth& health(const std::string& name) { return *named(name).getComponent<CreatureHealth>(); }
     void selectBow() {
         inventory->SelectWeapon(1);
         w.seconds(1.0);  // drawn
