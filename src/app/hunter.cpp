@@ -25,20 +25,13 @@ Vec3 bodyCentre(const GameObject& o) {
 
 }  // namespace
 
-bool Hunter::resolve(Kit& kit) const {
-    Camera* main = Camera::main(engine_);
-    kit.camera = main ? main->getComponent<CameraControl>() : nullptr;
-    if (!kit.camera) return false;
-    kit.motor = kit.camera->MotorComponent.get();
-    kit.input = kit.camera->InputComponent.get();
-    kit.look = kit.camera->LookComponent.get();
-    kit.aim = kit.camera->AimZoomComponent.get();
-    kit.inventory = kit.camera->WeaponInventoryComponent.get();
-    return kit.motor && kit.input && kit.look && kit.aim && kit.inventory;
+bool Hunter::resolve(PlayerKit& kit) const {
+    kit = playerKit(engine_);
+    return kit.control && kit.motor && kit.aim && kit.inventory;
 }
 
 void Hunter::release() {
-    Kit kit;
+    PlayerKit kit;
     if (!resolve(kit)) return;
     InputMap& in = *kit.input;
     in.moveX = in.moveY = 0.f;
@@ -52,7 +45,7 @@ void Hunter::drawWaver() {
 }
 
 Hunter::Shot Hunter::hunt(CreatureHealth* prey) {
-    Kit kit;
+    PlayerKit kit;
     if (!resolve(kit)) return {};
     if (inventory_.get() != kit.inventory) {
         inventory_ = Ref<WeaponInventory>(kit.inventory);
@@ -77,7 +70,7 @@ Hunter::Shot Hunter::hunt(CreatureHealth* prey) {
     const float dt = engine_.time().deltaTime;
     const GameObject& target = prey->gameObject();
     const Vec3 aim = bodyCentre(target);
-    const Vec3 eye = kit.camera->transform().position();
+    const Vec3 eye = kit.control->transform().position();
     const float distance = glm::distance(eye, aim);
     InputMap& in = *kit.input;
     if (distance > kShootRange || !clearLine(kit, eye, aim, target)) {
@@ -105,7 +98,7 @@ Hunter::Shot Hunter::hunt(CreatureHealth* prey) {
     return fired;
 }
 
-bool Hunter::clearLine(const Kit& kit, const Vec3& eye, const Vec3& aim, const GameObject& prey) {
+bool Hunter::clearLine(const PlayerKit& kit, const Vec3& eye, const Vec3& aim, const GameObject& prey) {
     const WeaponHandler* weapon = kit.inventory->CurrentWeaponHandler.get();
     const LayerMask mask = weapon ? weapon->hitMask : kShotLayers;
     engine_.physics().raycastAll(eye, aim - eye, glm::distance(eye, aim) + 1.f, mask, QueryTriggers::Ignore,
@@ -115,7 +108,7 @@ bool Hunter::clearLine(const Kit& kit, const Vec3& eye, const Vec3& aim, const G
     return o && o->transform().isChildOf(prey.transform());
 }
 
-void Hunter::walkToward(const Kit& kit, const Vec3& goal, float distance) {
+void Hunter::walkToward(const PlayerKit& kit, const Vec3& goal, float distance) {
     const Vec3 feet = kit.motor->transform().position();
     const double now = engine_.time().time;
     if (plannedAt_ < 0.0 || now >= plannedAt_ + kReplanSeconds) {
@@ -136,7 +129,7 @@ void Hunter::walkToward(const Kit& kit, const Vec3& goal, float distance) {
     in.sprintHold = facing && distance > kSprintDistance;
 }
 
-void Hunter::turnToward(const Kit& kit, float yawDeg, float pitchDeg, float dt) {
+void Hunter::turnToward(const PlayerKit& kit, float yawDeg, float pitchDeg, float dt) {
     LookController& look = *kit.look;
     const float step = kTurnRateDeg * dt;
     const float dyaw = std::clamp(deltaAngle(look.rotationX, yawDeg), -step, step);

@@ -8,12 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/kit.h"
-
-namespace hunt {
-class CameraControl;
-}
+#include "app/player_kit.h"
 
 namespace hunt::app {
 
@@ -34,18 +29,11 @@ class Hunter {
     void release();
 
   private:
-    struct Kit {
-        CameraControl* camera = nullptr;
-        PlayerMotor* motor = nullptr;
-        InputMap* input = nullptr;
-        LookController* look = nullptr;
-        AimZoom* aim = nullptr;
-        WeaponInventory* inventory = nullptr;
-    };
-    bool resolve(Kit& kit) const;
-    bool clearLine(const Kit& kit, const Vec3& eye, const Vec3& aim, const GameObject& prey);
-    void walkToward(const Kit& kit, const Vec3& goal, float distance);
-    void turnToward(const Kit& kit, float yawDeg, float pitchDeg, float dt);
+    // The player's kit with every piece the hunt needs, or false.
+    bool resolve(PlayerKit& kit) const;
+    bool clearLine(const PlayerKit& kit, const Vec3& eye, const Vec3& aim, const GameObject& prey);
+    void walkToward(const PlayerKit& kit, const Vec3& goal, float distance);
+    void turnToward(const PlayerKit& kit, float yawDeg, float pitchDeg, float dt);
     void drawWaver();
 
     Engine& engine_;

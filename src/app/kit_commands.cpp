@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/format.h"
+#include "app/player_kit.h"
 #include "platform/kit.h"
 #include "view/camera_control.h"
 
@@ -29,19 +30,17 @@ struct Body {
     InputMap* input = nullptr;
 };
 
-Body body(Engine& engine) {
-    Body b;
-    b.motor = engine.findObjectOfType<PlayerMotor>();
-    b.input = b.motor ? b.motor->getComponent<InputMap>() : nullptr;
-    if (!b.input) b.motor = nullptr;
-    return b;
+Body body(const Engine& engine) {
+    const PlayerKit kit = playerKit(engine);
+    if (!kit.control || !kit.motor) return {};
+    return {kit.motor, kit.input};
 }
 
-WeaponInventory* inventory(Engine& engine) {
-    return engine.findObjectOfType<WeaponInventory>();
+WeaponInventory* inventory(const Engine& engine) {
+    return playerKit(engine).inventory;
 }
 
-WeaponHandler* inHand(Engine& engine) {
+WeaponHandler* inHand(const Engine& engine) {
     WeaponInventory* inv = inventory(engine);
     return inv ? inv->CurrentWeaponHandler.get() : nullptr;
 }
@@ -86,15 +85,12 @@ void addBodyCommands(ScriptRunner& runner, Engine& engine) {
                           if (!b.motor) return std::string(kNoPlayer);
                           b.motor->Teleport(static_cast<float>(c.number), static_cast<float>(c.number2));
                           // The view goes along at once, without sweeping across the level.
-                          if (Camera* main = Camera::main(engine)) {
-                              if (CameraControl* cc = main->getComponent<CameraControl>()) {
-                                  const Vec3 feet = b.motor->transform().position();
-                                  cc->targetPos = cc->tempLerpPos = feet;
-                                  cc->camPos = feet + kUp * b.motor->midPos;
-                                  cc->dampVel = Vec3{0.f};
-                                  cc->movingTime = static_cast<float>(engine.time().time);
-                              }
-                          }
+                          CameraControl& cc = *playerKit(engine).control;
+                          const Vec3 feet = b.motor->transform().position();
+                          cc.targetPos = cc.tempLerpPos = feet;
+                          cc.camPos = feet + kUp * b.motor->midPos;
+                          cc.dampVel = Vec3{0.f};
+                          cc.movingTime = static_cast<float>(engine.time().time);
                           return std::nullopt;
                       });
     // Presses the stance toggles that lead there; standing up needs headroom.
@@ -155,7 +151,7 @@ void addBodyCommands(ScriptRunner& runner, Engine& engine) {
                       });
     runner.addCommand(
         "body", ScriptArg::None, [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
-            const PlayerMotor* m = engine.findObjectOfType<PlayerMotor>();
+            const PlayerMotor* m = body(engine).motor;
             if (!m) return std::string(kNoPlayer);
             std::string line = "at " + point(m->transform().position()) + ", " + stanceName(*m) + ", ";
             line += m->jumping     ? "jumping"
@@ -173,31 +169,29 @@ void addBodyCommands(ScriptRunner& runner, Engine& engine) {
 }
 
 void addWeaponCommands(ScriptRunner& runner, Engine& engine) {
+    // A weapon control pressed for a frame; what the weapon would refuse is printed with its reason.
+    const auto weaponControl = [&runner, &engine](const char* refusedVerb,
+                                                  const char* (WeaponHandler::*refusal)() const,
+                                                  void (InputMap::*press)()) {
+        return [&runner, &engine, refusedVerb, refusal,
+                press](const ScriptCommand& c) -> std::optional<std::string> {
+            Body b = body(engine);
+            WeaponHandler* weapon = inHand(engine);
+            if (!b.motor || !weapon) return std::string(kNoWeapon);
+            const char* refused = (weapon->*refusal)();
+            const std::string name = weapon->weaponName;
+            (b.input->*press)();
+            // A tap of the trigger, not a hold.
+            if (press == &InputMap::pressFire) b.input->releaseFire();
+            engine.runFrames(1);
+            if (refused) runner.print(c.name, name + " " + refusedVerb + ": " + refused);
+            return std::nullopt;
+        };
+    };
     runner.addCommand("fire", ScriptArg::None,
-                      [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
-                          Body b = body(engine);
-                          WeaponHandler* weapon = inHand(engine);
-                          if (!b.motor || !weapon) return std::string(kNoWeapon);
-                          const char* refused = weapon->notReadyReason();
-                          const std::string name = weapon->weaponName;
-                          b.input->pressFire();
-                          b.input->releaseFire();
-                          engine.runFrames(1);
-                          if (refused) runner.print("fire", name + " did not fire: " + refused);
-                          return std::nullopt;
-                      });
+                      weaponControl("did not fire", &WeaponHandler::notReadyReason, &InputMap::pressFire));
     runner.addCommand("reload", ScriptArg::None,
-                      [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
-                          Body b = body(engine);
-                          WeaponHandler* weapon = inHand(engine);
-                          if (!b.motor || !weapon) return std::string(kNoWeapon);
-                          const char* refused = weapon->reloadRefusal();
-                          const std::string name = weapon->weaponName;
-                          b.input->pressReload();
-                          engine.runFrames(1);
-                          if (refused) runner.print("reload", name + " not reloaded: " + refused);
-                          return std::nullopt;
-                      });
+                      weaponControl("not reloaded", &WeaponHandler::reloadRefusal, &InputMap::pressReload));
     runner.addCommand("shots", ScriptArg::None,
                       [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
                           const WeaponInventory* inv = inventory(engine);
@@ -246,16 +240,14 @@ void addWeaponCommands(ScriptRunner& runner, Engine& engine) {
     runner.addCommand(
         "face", ScriptArg::Name, [&engine](const ScriptCommand& c) -> std::optional<std::string> {
             GameObject* target = engine.find(c.text);
-            Camera* main = Camera::main(engine);
-            CameraControl* cc = main ? main->getComponent<CameraControl>() : nullptr;
-            LookController* look = cc ? cc->LookComponent.get() : nullptr;
-            if (!look) return std::string("there is no player camera in this scene");
+            const PlayerKit kit = playerKit(engine);
+            if (!kit.control) return std::string("there is no player camera in this scene");
             if (!target) return "nothing active named '" + c.text + "' to face";
             const Collider* shape = target->getComponent<Collider>();
             const Vec3 aim = target->transform().transformPoint(shape ? shape->center : Vec3{0.f});
-            const Vec3 d = aim - main->transform().position();
-            look->rotationX = yawOf(d);
-            look->rotationY = glm::degrees(std::atan2(d.y, glm::length(Vec2{d.x, d.z})));
+            const Vec3 d = aim - kit.control->transform().position();
+            kit.look->rotationX = yawOf(d);
+            kit.look->rotationY = glm::degrees(std::atan2(d.y, glm::length(Vec2{d.x, d.z})));
             return std::nullopt;
         });
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/player_kit.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
 #include "view/camera_control.h"
@@ -23,35 +24,6 @@ std::string fixed(double v, int decimals) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
-}
-
-CameraControl* controller(Engine& engine) {
-    Camera* main = Camera::main(engine);
-    return main ? main->getComponent<CameraControl>() : nullptr;
-}
-
-// The kit pieces of the live player; empty when the scene has no player camera.
-struct PlayerKit {
-    CameraControl* control = nullptr;
-    InputMap* input = nullptr;
-    LookController* look = nullptr;
-    PlayerVitals* vitals = nullptr;
-    WeaponInventory* inventory = nullptr;
-    WeaponManager* selector = nullptr;
-};
-
-PlayerKit playerKit(Engine& engine) {
-    PlayerKit kit;
-    kit.control = controller(engine);
-    if (!kit.control) return kit;
-    kit.input = kit.control->InputComponent.get();
-    kit.look = kit.control->LookComponent.get();
-    kit.vitals = kit.control->VitalsComponent.get();
-    kit.inventory = kit.control->WeaponInventoryComponent.get();
-    if (GameObject* weapon = kit.control->weaponObj.get())
-        kit.selector = weapon->getComponent<WeaponManager>();
-    if (!kit.input || !kit.look || !kit.vitals) kit.control = nullptr;
-    return kit;
 }
 
 std::string weaponText(const PlayerKit& kit) {

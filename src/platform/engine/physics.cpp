@@ -378,6 +378,22 @@ void PhysicsWorld::detectTriggers() {
 
 // ---------------------------------------------------------------- queries
 
+namespace {
+
+// A sweep's nearest hit, from the callback that collected it, `reach` metres long.
+std::optional<RaycastHit> sweepHit(const btCollisionWorld::ClosestConvexResultCallback& cb, float reach) {
+    if (!cb.hasHit()) return std::nullopt;
+    const auto* record = static_cast<const PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer());
+    RaycastHit hit;
+    hit.collider = Ref<Collider>(*record->collider);
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = unit(fromBt(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * reach;
+    return hit;
+}
+
+}  // namespace
+
 bool PhysicsWorld::accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const {
     if (body.collider->isTrigger && triggers == QueryTriggers::Ignore) return false;
     return (mask & layerBit(body.collider->gameObject().layer())) != 0;
@@ -486,14 +502,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
     bullet_->world.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    const auto* record = static_cast<const PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer());
-    RaycastHit hit;
-    hit.collider = Ref<Collider>(*record->collider);
-    hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = unit(fromBt(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * reach;
-    return hit;
+    return sweepHit(cb, reach);
 }
 
 // ---------------------------------------------------------------- a moving body's queries
@@ -550,14 +559,7 @@ std::optional<RaycastHit> PhysicsWorld::capsuleCast(const CapsuleVolume& capsule
     const btTransform from(btQuaternion::getIdentity(), toBt(capsule.centre));
     const btTransform to(btQuaternion::getIdentity(), toBt(capsule.centre + dir * reach));
     bullet_->world.convexSweepTest(&shape, from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    const auto* record = static_cast<const PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer());
-    RaycastHit hit;
-    hit.collider = Ref<Collider>(*record->collider);
-    hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = unit(fromBt(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * reach;
-    return hit;
+    return sweepHit(cb, reach);
 }
 
 void PhysicsWorld::capsuleOverlaps(const CapsuleVolume& capsule, LayerMask mask, const Collider* self,

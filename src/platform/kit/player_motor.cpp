@@ -51,22 +51,22 @@ CapsuleVolume PlayerMotor::volumeAt(const Vec3& feet, float height) const {
     return CapsuleVolume{feet + kUp * (height * 0.5f), capsuleRadius, height};
 }
 
+namespace {
+
+template <class T>
+T byStance(bool crouched, bool prone, T standing, T crouching, T lying) {
+    return prone ? lying : crouched ? crouching : standing;
+}
+
+}  // namespace
+
 float PlayerMotor::heightOf(Stance s) const {
-    switch (s) {
-        case Stance::Standing: return standingHeight;
-        case Stance::Crouching: return crouchingHeight;
-        case Stance::Prone: return proneHeight;
-    }
-    return standingHeight;
+    return byStance(s == Stance::Crouching, s == Stance::Prone, standingHeight, crouchingHeight, proneHeight);
 }
 
 float PlayerMotor::eyeHeightOf(Stance s) const {
-    switch (s) {
-        case Stance::Standing: return standingEyeHeight;
-        case Stance::Crouching: return crouchingEyeHeight;
-        case Stance::Prone: return proneEyeHeight;
-    }
-    return standingEyeHeight;
+    return byStance(s == Stance::Crouching, s == Stance::Prone, standingEyeHeight, crouchingEyeHeight,
+                    proneEyeHeight);
 }
 
 // Everything a body bumps into: every layer but "ignore raycast", where lying arrows are.
@@ -184,7 +184,8 @@ Vec3 PlayerMotor::wishVelocity(const InputMap* in) const {
     Vec3 dir = unitOrZero(flat(t.forward())) * in->moveY + unitOrZero(flat(t.right())) * in->moveX;
     // A diagonal is no faster than straight ahead.
     if (const float len = glm::length(dir); len > 1.f) dir /= len;
-    const float speed = prone ? proneSpeed : crouched ? crouchSpeed : sprintActive ? sprintSpeed : walkSpeed;
+    const float speed =
+        byStance(crouched, prone, sprintActive ? sprintSpeed : walkSpeed, crouchSpeed, proneSpeed);
     return dir * speed;
 }
 
