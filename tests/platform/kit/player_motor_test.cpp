@@ -24,7 +24,7 @@ class PlayerMotorTest : public LevelPlayer {
     }
 };
 
-TEST_F(PlayerMotorTest, WalkingIntoTheOldOakStopsAtItsTrunkAndAFenceIsSlidAlong) {
+TEST_F(PlayerMotorTest, WalkingIntoTheOldOakOrADeerStopsAtItAndAFenceIsSlidAlong) {
     // The oak's trunk is 1.5 m across at (12, -4): its near face at z -4.75.
     place(12.f, -8.f, 0.f);
     walkFor(2.0);
@@ -35,6 +35,11 @@ TEST_F(PlayerMotorTest, WalkingIntoTheOldOakStopsAtItsTrunkAndAFenceIsSlidAlong)
     EXPECT_FALSE(motor->moving);  // pressing on, standing still
     walkFor(0.1);
     EXPECT_FALSE(motor->moving);
+    // Deer 2 stands at (4, 14) facing the player: its head, half a metre out in front, is as solid as a
+    // trunk.
+    place(4.f, 10.f, 0.f);
+    walkFor(2.0);
+    EXPECT_NEAR(feet().z, 14.f - 0.5f - 0.22f - motor->capsuleRadius - motor->skinWidth, 0.01f);
     // Walking at the far fence at 45 degrees: held at its face, along it at the speed across.
     place(20.f, 31.f, 45.f);
     walkFor(1.0);
