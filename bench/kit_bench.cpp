@@ -35,7 +35,7 @@ struct Walkers {
     std::vector<PlayerMotor*> motors;
     WeaponHandler* rifle = nullptr;
     WeaponHandler* bow = nullptr;
-    ArrowFlight* arrow = nullptr;
+    Ref<ArrowFlight> arrow;  // reads as empty once the arrow is lost
 
     Walkers() {
         Engine& e = *engine;
@@ -74,7 +74,7 @@ struct Walkers {
         rifle->Fire(Vec3{-28.f, 1.6f, 0.f}, kRight);
         if (arrow && arrow->state == ArrowFlight::State::Flying) return;
         bow->Fire(Vec3{0.f, 1.6f, 0.f}, glm::normalize(Vec3{0.f, 3.f, 1.f}));
-        arrow = engine->findObjectsOfType<ArrowFlight>().back();
+        arrow = Ref<ArrowFlight>(engine->findObjectsOfType<ArrowFlight>().back());
     }
     void motorsOn(bool on) {
         for (PlayerMotor* m : motors)
@@ -173,12 +173,12 @@ void meadowFrame(benchmark::State& state, bool withArrow) {
     WeaponHandler& bow = *m.inventory->weapons[1];
     const Vec3 eye = m.view->transform().position();
     const Vec3 up = glm::normalize(Vec3{0.f, 1.f, 1.f});
-    ArrowFlight* arrow = nullptr;
+    Ref<ArrowFlight> arrow;  // reads as empty once the arrow is lost
     for (auto _ : state) {
         if (withArrow && (!arrow || arrow->state != ArrowFlight::State::Flying)) {
             state.PauseTiming();
             bow.Fire(eye, up);
-            arrow = m.engine->findObjectsOfType<ArrowFlight>().back();
+            arrow = Ref<ArrowFlight>(m.engine->findObjectsOfType<ArrowFlight>().back());
             state.ResumeTiming();
         }
         m.engine->step();
