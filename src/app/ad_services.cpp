@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ads/ads_controller.h"
+#include "app/options.h"
 #include "app/script_runner.h"
 #include "content/ads_services.h"
 #include "level/progress.h"
@@ -174,9 +175,16 @@ void addAdsOptions(CLI::App& app, AdsOptions& o) {
     app.add_option("--analytics-out", o.analyticsOut,
                    "Write every accepted analytics event to FILE as JSON lines");
     app.add_flag("--ads-init-fails", o.initFails, "The ads SDK reports that initialisation failed");
-    app.add_option("--ads-test-mode", o.testMode, "Use the ads SDK's test units (default true)");
-    app.add_option("--device-ram", o.deviceRamMB, "The device's memory size in megabytes (default 4096)")
-        ->check(CLI::PositiveNumber);
+    options::addParsedOption(
+        app, "--ads-test-mode", [&o](std::string_view t) { return options::parseYesNo(t, o.testMode); },
+        "Use the ads SDK's test units (default true)")
+        ->type_name("BOOL");
+    // Up to a terabyte, far past any phone, so that the megabytes always fit the engine's numbers.
+    options::addParsedOption(
+        app, "--device-ram",
+        [&o](std::string_view t) { return options::parseWholeNumber(t, 1, 1 << 20, o.deviceRamMB); },
+        "The device's memory size in megabytes, 1 to 1048576 (default 4096)")
+        ->type_name("MB");
 }
 
 std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t seed, const AdsOptions& options,
@@ -222,11 +230,14 @@ void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) 
         services.network().bringToForeground();
         return std::nullopt;
     });
-    // The phone's clock moves on without a frame, as while the game sits in the background.
-    runner.addCommand("clock", ScriptArg::Seconds, [&engine](const ScriptCommand& c) -> Result {
-        engine.device().clockOffsetSeconds += c.number;
-        return std::nullopt;
-    });
+    // The phone's clock moves on without a frame, as while the game sits in the background; up to a year,
+    // far past every ad's expiry.
+    constexpr double kClockMaxSeconds = 366.0 * 24 * 3600;
+    runner.addCommand("clock", ScriptArg::Seconds.within(0, kClockMaxSeconds),
+                      [&engine](const ScriptCommand& c) -> Result {
+                          engine.device().clockOffsetSeconds += c.number;
+                          return std::nullopt;
+                      });
     runner.addCommand("ads", ScriptArg::None, [&runner, &services](const ScriptCommand&) -> Result {
         AdsController* facade = AdsController::Instance.get();
         AdmobManager* m = facade ? facade->_admobManager.get() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "ads/ads_controller.h"
 #include "app/hunter.h"
+#include "app/npc_timeline.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
@@ -194,6 +195,14 @@ class Autopilot {
             if (network_ && network_->fullScreenAdShowing()) continue;
             tick();
         }
+        // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
+        const bool finished = leftThroughExit_ && engine_.quitRequested();
+        if (!finished) {
+            timeline_.say(engine_.quitRequested()
+                              ? std::string("demo failed: the autopilot could not finish the road")
+                              : "demo failed: the road was not finished in " +
+                                    std::to_string(static_cast<int>(options.maxSeconds)) + " s");
+        }
         engine_.quit();
         if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
@@ -205,7 +214,7 @@ class Autopilot {
             timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
         }
-        return 0;
+        return finished ? 0 : 1;
     }
 
   private:
@@ -272,6 +281,7 @@ class Autopilot {
         timeline_.say("scene " + std::to_string(index) + " \"" + engine_.scenes().activeSceneName() +
                       "\" loaded");
         announced_ = false;
+        npcs_.reset();
         if (index == scene::kLaunch)
             go(Phase::Splash);
         else if (index == scene::kMainMenu)
@@ -324,7 +334,7 @@ class Autopilot {
         }
         if (!due()) return;
         if (phase_ == Phase::Exiting) {
-            press("ExitYesButton");
+            leftThroughExit_ = press("ExitYesButton");
             return;
         }
         if (phase_ == Phase::Menu && !settingsDone_) {
@@ -366,7 +376,10 @@ class Autopilot {
                           counterText(*gm));
             if (const std::string animals = wildlifeSummary(engine_); !animals.empty())
                 timeline_.say("  wildlife: " + animals);
+            if (const std::string people = NpcTimeline::names(engine_); !people.empty())
+                timeline_.say("  npcs: " + people);
         }
+        npcs_.watch(engine_, [this](const std::string& line) { timeline_.say(line); });
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
             hunter_.release();
             timeline_.say("level failed");
@@ -450,6 +463,7 @@ class Autopilot {
     Engine& engine_;
     Timeline timeline_;
     Hunter hunter_{engine_};
+    NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
     bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
@@ -462,6 +476,7 @@ class Autopilot {
     bool doubled_ = false;
     int modesDone_ = 0;
     int mode_ = 1;
+    bool leftThroughExit_ = false;
 };
 
 }  // namespace

@@ -28,6 +28,8 @@ struct DemoOptions {
     SimulatedAnalytics* analytics = nullptr;  // when set, the run ends with a summary of the events sent
 };
 
+// Returns 0 when the autopilot played the whole road and left through the exit confirmation, 1 when it
+// stopped before (the safety stop, or a button it could not press), which the timeline says.
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});
 
 }  // namespace hunt::app

@@ -37,7 +37,8 @@ std::string weaponText(const PlayerKit& kit) {
 }  // namespace
 
 void addViewCommands(ScriptRunner& runner, Engine& engine) {
-    runner.addCommand("look", ScriptArg::TwoNumbers,
+    // Yaw a few turns either way, pitch no further than straight up or down.
+    runner.addCommand("look", ScriptArg::TwoNumbers.within({-3600, 3600}, {-90, 90}),
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control) return std::string(kNoPlayer);
@@ -45,16 +46,14 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                           kit.look->rotationY = static_cast<float>(c.number2);
                           return std::nullopt;
                       });
-    runner.addCommand(
-        "move", ScriptArg::TwoNumbers, [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-            PlayerKit kit = playerKit(engine);
-            if (!kit.control) return std::string(kNoPlayer);
-            if (std::abs(c.number) > 1.0 || std::abs(c.number2) > 1.0)
-                return "'move' takes a strafe and a walk input from -1 to 1, got '" + c.text + "'";
-            kit.input->moveX = static_cast<float>(c.number);
-            kit.input->moveY = static_cast<float>(c.number2);
-            return std::nullopt;
-        });
+    runner.addCommand("move", ScriptArg::TwoNumbers.within(-1, 1),
+                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                          PlayerKit kit = playerKit(engine);
+                          if (!kit.control) return std::string(kNoPlayer);
+                          kit.input->moveX = static_cast<float>(c.number);
+                          kit.input->moveY = static_cast<float>(c.number2);
+                          return std::nullopt;
+                      });
     runner.addCommand("walk", ScriptArg::Seconds,
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
@@ -66,7 +65,7 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                           if (InputMap* in = input.get()) in->moveY = 0.f;
                           return std::nullopt;
                       });
-    runner.addCommand("weapon", ScriptArg::Count,
+    runner.addCommand("weapon", ScriptArg::Count.within(1, 1000),
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control || !kit.inventory) return std::string(kNoPlayer);

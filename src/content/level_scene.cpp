@@ -10,6 +10,7 @@
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
+#include "content/npc_scene.h"
 #include "content/prey_flight.h"
 #include "content/scenes.h"
 #include "content/wildlife_scene.h"
@@ -203,6 +204,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
 
     // Before the prey, so that anything walking the scene in creation order meets the animals first.
     buildWildlife(b, r, data);
+    buildPeople(b, r, data);
 
     const bool cutscene = data.cutsceneSeconds > 0.f;
     EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();
@@ -270,6 +272,7 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
 void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     Builder b(engine);
     const Player player = buildPlayer(b);
+    preparePlayerForNpcs(*player.body);
     // One slowly turning sky for the scene; each level brings its own material.
     b.object("Sky").addComponent<SkyboxRotation>();
 

@@ -85,7 +85,7 @@ TEST(AdsCli, BadOptionsStopBeforeTheGameStarts) {
         SCOPED_TRACE(c.args);
         TempDir dir;
         const Result r = hunt("--data-dir " + dir.path().string() + " " + c.args);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, 2);  // a usage error
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
 }

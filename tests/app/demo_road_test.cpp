@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/hunt_process.h"
 #include "support/world.h"
@@ -121,6 +125,32 @@ TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("mixer music -20 dB"), std::string::npos);
     EXPECT_NE(r.out.find("ui slider MusicSlider 0.1 (0 to 1)"), std::string::npos);
+}
+
+// Every `scripts/run ...` line of the README's examples, run as `hunt ...` from the repository twice over:
+// each must work the second time as it did the first. The user's own data directory is a scratch one.
+TEST(ExampleScripts, TheReadmesCommandsWorkWhenRunTwice) {
+    const std::filesystem::path root = std::filesystem::path(HUNT_EXAMPLES_DIR).parent_path();
+    std::ifstream readme(root / "README.md");
+    ASSERT_TRUE(readme);
+    TempDir home;
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    std::vector<std::string> commands;
+    bool inShell = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("```", 0) == 0) inShell = !inShell && line == "```sh";
+        if (inShell && line.rfind("scripts/run", 0) == 0)
+            commands.push_back(line.substr(std::string("scripts/run").size(), line.find('#') - 11));
+    }
+    ASSERT_GE(commands.size(), 5u);
+    for (const std::string& args : commands) {
+        SCOPED_TRACE(args);
+        for (int time = 1; time <= 2; ++time) {
+            const HuntRun r = runHuntIn(root.string(), args + " 2>&1");
+            EXPECT_EQ(r.code, 0) << "run " << time << ":\n"
+                                 << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+        }
+    }
 }
 
 }  // namespace

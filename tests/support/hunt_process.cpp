@@ -7,8 +7,9 @@
 
 namespace hunt::test {
 
-HuntRun runHunt(const std::string& commandTail) {
-    const std::string command = std::string("'") + HUNT_BINARY + "' " + commandTail;
+namespace {
+
+HuntRun runShell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     HuntRun r{-1, {}};
@@ -18,6 +19,16 @@ HuntRun runHunt(const std::string& commandTail) {
     const int status = ::pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+}  // namespace
+
+HuntRun runHunt(const std::string& commandTail) {
+    return runShell(std::string("'") + HUNT_BINARY + "' " + commandTail);
+}
+
+HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail) {
+    return runShell("cd '" + workingDir + "' && '" + HUNT_BINARY + "' " + commandTail);
 }
 
 }  // namespace hunt::test

@@ -13,5 +13,7 @@ struct HuntRun {
 // `commandTail` follows the binary's path on a shell line, redirections included ("run X 2>&1"). It is built
 // by the tests from their own paths and words, never from outside input; paths in it are quoted.
 HuntRun runHunt(const std::string& commandTail);
+// The same, run from the directory `workingDir`, as a user in that directory would.
+HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail);
 
 }  // namespace hunt::test
