@@ -48,7 +48,7 @@ TEST_F(KitCommandsTest, StanceSprintAndLeanGoThroughTheControlsAndRefuseOtherWor
     EXPECT_FALSE(motor->prone);
     EXPECT_TRUE(motor->sprintActive);
     EXPECT_TRUE(
-        printed("body at (0.00, 0.02, -20.00), standing, on the ground, sprinting, stamina 100%, "
+        printed("body at (0.00, 0.00, -20.00), standing, on the ground, sprinting, stamina 100%, "
                 "capsule 2.00 m"))
         << out.str();
     ASSERT_FALSE(run("sprint off\njump\nframes 10\nbody\n"));
@@ -72,8 +72,8 @@ TEST_F(KitCommandsTest, StandingUpUnderABoughIsRefusedAndSaidSo) {
 
 TEST_F(KitCommandsTest, TeleportStandsOnWhatIsThereAndTheViewComesAlong) {
     ASSERT_FALSE(run("teleport -14 -8\nframes 1\nbody\ncamera\n"));
-    EXPECT_TRUE(printed("body at (-14.00, 1.52, -8.00), standing, on the ground")) << out.str();
-    EXPECT_TRUE(printed("camera first person at (-14.00, 3.12, -8.00)")) << out.str();
+    EXPECT_TRUE(printed("body at (-14.00, 1.50, -8.00), standing, on the ground")) << out.str();
+    EXPECT_TRUE(printed("camera first person at (-14.00, 3.10, -8.00)")) << out.str();
 }
 
 TEST_F(KitCommandsTest, FireShootsTheWeaponInHandAndTheListingsSayWhatItDid) {

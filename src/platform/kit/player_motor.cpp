@@ -47,8 +47,10 @@ Collider* PlayerMotor::body() const {
     return c && c->shape == Collider::Shape::Capsule && &c->gameObject() == &gameObject() ? c : nullptr;
 }
 
+// The capsule the motor sweeps rides `skinWidth` above the feet, so that a body at rest has its feet on the
+// ground and the gap its sweeps keep stays out of sight.
 CapsuleVolume PlayerMotor::volumeAt(const Vec3& feet, float height) const {
-    return CapsuleVolume{feet + kUp * (height * 0.5f), capsuleRadius, height};
+    return CapsuleVolume{feet + kUp * (height * 0.5f + skinWidth), capsuleRadius, height};
 }
 
 namespace {
@@ -101,7 +103,15 @@ void PlayerMotor::update() {
         return;
     }
     InputMap* in = input_.get();
-    if (in) readControls(*in);
+    // Nothing drives a body without controls: it stands where it was put, its states as they were set.
+    if (!in) {
+        applyStance();
+        moving = false;
+        velocity_ = Vec3{0.f};
+        updateLean(nullptr, nullptr, dt);
+        return;
+    }
+    readControls(*in);
     applyStance();
     const Vec3 wish = wishVelocity(in);
     const float rate = grounded || !body() ? acceleration : airAcceleration;
@@ -118,7 +128,7 @@ void PlayerMotor::update() {
     }
     const Vec3 after = t.position();
     moving = glm::length(flat(after - before)) > kMinMove;
-    if (in) updateSprint(dt);
+    updateSprint(dt);
     updateLean(body(), in, dt);
 }
 

@@ -12,9 +12,9 @@
 // Standing up needs headroom; a lean stops short of a wall beside the head. The motor writes the states the
 // camera and the NPCs read (`crouched`, `prone`, `sprintActive`, `leanAmt`, `leanPos`, `midPos`,
 // `fallingDistance`, `jumping`, `moving`, `inputX`, `capsuleHeight`) and keeps the capsule collider and the
-// lean object in step with them. Without an InputMap nothing drives the body and those states stay as set;
-// without a capsule collider there is nothing to collide with, and the motor walks its object along its own
-// plane. A frozen clock moves nothing.
+// lean object in step with them. Without an InputMap nothing drives the body: it stands where it was put
+// and those states stay as set. Without a capsule collider there is nothing to collide with, and the motor
+// walks its object along its own plane. A frozen clock moves nothing.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
