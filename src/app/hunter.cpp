@@ -13,7 +13,8 @@ constexpr float kSprintDistance = 45.f;  // metres: farther than this, it runs
 constexpr float kTurnRateDeg = 240.f;    // degrees per second that its swipes turn the view
 constexpr float kOnMarkDeg = 0.2f;       // degrees off the aim point at which it fires
 constexpr float kWalkConeDeg = 35.f;     // degrees off the path it still walks on while turning
-constexpr float kWaverDeg = 0.7f;        // degrees its hands may be off on a shot, either way
+constexpr float kWaverDeg = 0.9f;        // degrees its hands may be off on a shot, either way
+constexpr float kBeyondPrey = 0.5f;      // metres: what a wavering line strikes past this short of the prey
 constexpr float kCornerReach = 0.8f;     // metres from a path corner at which it heads for the next
 constexpr double kReplanSeconds = 0.5;   // game seconds between path plans toward a moving prey
 constexpr float kSwipeDegrees = 0.01f;   // degrees a swipe unit turns at sensitivity 1 (the look's own rule)
@@ -98,14 +99,24 @@ Hunter::Shot Hunter::hunt(CreatureHealth* prey) {
     return fired;
 }
 
+// Clear when the prey is the first thing struck along the line to its body, and nothing stands nearer than
+// it along the lines as far to either side as the hands may waver: a line that grazes a rock is no line to
+// shoot along.
 bool Hunter::clearLine(const PlayerKit& kit, const Vec3& eye, const Vec3& aim, const GameObject& prey) {
     const WeaponHandler* weapon = kit.inventory->CurrentWeaponHandler.get();
     const LayerMask mask = weapon ? weapon->hitMask : kShotLayers;
-    engine_.physics().raycastAll(eye, aim - eye, glm::distance(eye, aim) + 1.f, mask, QueryTriggers::Ignore,
-                                 hits_);
-    const RaycastHit* first = firstHitPast(hits_, &kit.motor->gameObject());
-    const GameObject* o = first ? first->gameObject() : nullptr;
-    return o && o->transform().isChildOf(prey.transform());
+    const float distance = glm::distance(eye, aim);
+    const Vec3 side =
+        glm::normalize(glm::cross(kUp, aim - eye)) * (distance * std::tan(glm::radians(kWaverDeg)));
+    for (const Vec3& point : {aim, aim + side, aim - side}) {
+        engine_.physics().raycastAll(eye, point - eye, distance + 1.f, mask, QueryTriggers::Ignore, hits_);
+        const RaycastHit* first = firstHitPast(hits_, &kit.motor->gameObject());
+        const GameObject* o = first ? first->gameObject() : nullptr;
+        const bool onPrey = o && o->transform().isChildOf(prey.transform());
+        if (point == aim ? !onPrey : first && !onPrey && first->distance < distance - kBeyondPrey)
+            return false;
+    }
+    return true;
 }
 
 void Hunter::walkToward(const PlayerKit& kit, const Vec3& goal, float distance) {
