@@ -6,6 +6,7 @@
 
 #include "ads/ads_controller.h"
 #include "app/ad_report.h"
+#include "app/hunter.h"
 #include "app/npc_timeline.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
@@ -26,10 +27,6 @@ namespace hunt::app {
 
 namespace {
 
-// Seconds between two of the autopilot's shots, drawn from the seeded generator.
-constexpr float kMinShotInterval = 0.8f;
-constexpr float kMaxShotInterval = 1.6f;
-constexpr float kShotDamage = 40.f;
 // How long the autopilot takes over each screen, in simulated real seconds.
 constexpr double kReadSeconds = 1.0;
 constexpr double kWinPanelSeconds = 3.0;
@@ -430,6 +427,7 @@ class Autopilot {
         }
         npcs_.watch(engine_, [this](const std::string& line) { timeline_.say(line); });
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
+            hunter_.release();
             if (press("FailedRestartButton")) go(Phase::Leaving);
             return;
         }
@@ -438,10 +436,7 @@ class Autopilot {
                 if (findActive(engine_, "BriefingOkButton")) {
                     if (const Typing* t = finishedBriefing(engine_)) {
                         timeline_.say("briefing: \"" + t->writer + "\"");
-                        if (press("BriefingOkButton")) {
-                            go(Phase::Hunting);
-                            nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
-                        }
+                        if (press("BriefingOkButton")) go(Phase::Hunting);
                     }
                 }
                 return;
@@ -456,6 +451,7 @@ class Autopilot {
 
     void hunt(GameManager& gm) {
         if (isActive(gm.winPanel)) {
+            hunter_.release();
             const Text* cash = gm.cashtotal.get();
             timeline_.say("level won: win panel up, cash " + (cash ? cash->text : "?") + " (+" +
                           std::to_string(progress::kWinReward) + ")");
@@ -463,22 +459,23 @@ class Autopilot {
             doubled_ = false;
             return;
         }
-        if (GameManager::IsCompleted || now_ < nextShotAt_) return;
-        CreatureHealth* target = nextTarget();
-        if (!target) return;
-        const std::string name = target->gameObject().name();
-        if (target->ApplyDamage(kShotDamage)) {
-            timeline_.say("killed " + name + ", counter " + counterText(gm));
-            if (!pausedOnce_) {
-                pausedOnce_ = true;
-                if (press("PauseButton")) {
-                    timeline_.say("  time scale " +
-                                  std::to_string(static_cast<int>(engine_.time().timeScale)));
-                    go(Phase::Paused, kPauseSeconds);
-                }
+        // The autopilot walks up to the prey, aims and fires the weapon in hand; a shot can miss.
+        const Hunter::Shot shot = hunter_.hunt(GameManager::IsCompleted ? nullptr : nextTarget());
+        if (!shot.record) return;
+        const ShotRecord& r = *shot.record;
+        if (r.target != shot.aimedAt) {
+            timeline_.say("  missed " + shot.aimedAt + (r.target.empty() ? "" : ": hit " + r.target));
+            return;
+        }
+        if (!r.killed) return;
+        timeline_.say("killed " + shot.aimedAt + ", counter " + counterText(gm));
+        if (!pausedOnce_) {
+            pausedOnce_ = true;
+            if (press("PauseButton")) {
+                timeline_.say("  time scale " + std::to_string(static_cast<int>(engine_.time().timeScale)));
+                go(Phase::Paused, kPauseSeconds);
             }
         }
-        nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
     }
 
     void won(GameManager& gm) {
@@ -510,13 +507,13 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    Hunter hunter_{engine_};
     NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
     bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
     double now_ = 0.0;
     double phaseAt_ = 0.0;
-    double nextShotAt_ = 0.0;
     bool announced_ = false;
     bool waitingForPrivacy_ = false;
     bool settingsDone_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/listing_format.h"
+#include "app/player_kit.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
 #include "view/camera_control.h"
@@ -19,35 +20,6 @@ constexpr const char* kNoPlayer = "there is no player camera in this scene";
 constexpr int kHoldFrames = 32;
 constexpr int kOrbitFrames = 15;  // past the 0.2 s after which a hold orbits
 constexpr int kMaxReturnFrames = 600;
-
-CameraControl* controller(Engine& engine) {
-    Camera* main = Camera::main(engine);
-    return main ? main->getComponent<CameraControl>() : nullptr;
-}
-
-// The kit pieces of the live player; empty when the scene has no player camera.
-struct PlayerKit {
-    CameraControl* control = nullptr;
-    InputMap* input = nullptr;
-    LookController* look = nullptr;
-    PlayerVitals* vitals = nullptr;
-    WeaponInventory* inventory = nullptr;
-    WeaponManager* selector = nullptr;
-};
-
-PlayerKit playerKit(Engine& engine) {
-    PlayerKit kit;
-    kit.control = controller(engine);
-    if (!kit.control) return kit;
-    kit.input = kit.control->InputComponent.get();
-    kit.look = kit.control->LookComponent.get();
-    kit.vitals = kit.control->VitalsComponent.get();
-    kit.inventory = kit.control->WeaponInventoryComponent.get();
-    if (GameObject* weapon = kit.control->weaponObj.get())
-        kit.selector = weapon->getComponent<WeaponManager>();
-    if (!kit.input || !kit.look || !kit.vitals) kit.control = nullptr;
-    return kit;
-}
 
 std::string weaponText(const PlayerKit& kit) {
     const WeaponInventory* inv = kit.inventory;
@@ -117,7 +89,8 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                               return "'aim' takes on or off, got '" + c.text + "'";
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control) return std::string(kNoPlayer);
-                          kit.vitals->zoomed = c.text == "on";
+                          // The aim control; the kit sets the sights' flag on the next frame.
+                          kit.input->zoomHold = c.text == "on";
                           return std::nullopt;
                       });
     runner.addCommand(

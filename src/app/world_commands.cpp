@@ -21,8 +21,7 @@ void addWorldCommands(ScriptRunner& runner, Engine& engine) {
             runner.print("agents",
                          "game time " + fixed(t.time, 3) + " s, time scale " + fixed(t.timeScale, 2));
             for (NavMeshAgent* a : engine.findObjectsOfType<NavMeshAgent>()) {
-                if (!a->enabled())
-                    continue;
+                if (!a->enabled()) continue;
                 const Vec3 p = a->transform().position();
                 std::string line = a->gameObject().name() + " at (" + fixed(p.x, 1) + ", " + fixed(p.y, 1) +
                                    ", " + fixed(p.z, 1) + ")";

@@ -29,8 +29,9 @@ std::string dataDir(const TempDir& dir) {
 
 TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
     TempDir first, second;
-    const HuntRun a = hunt(dataDir(first) + " --seed 7 demo");
-    const HuntRun b = hunt(dataDir(second) + " --seed 7 demo");
+    // A seed on which the autopilot's aim wavers off a prey a few times.
+    const HuntRun a = hunt(dataDir(first) + " --seed 2 demo");
+    const HuntRun b = hunt(dataDir(second) + " --seed 2 demo");
     ASSERT_EQ(a.code, 0);
     ASSERT_EQ(b.code, 0);
     EXPECT_EQ(a.out, b.out);
@@ -46,6 +47,16 @@ TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
     }
     // The autopilot hunts the prey of each level and leaves its wildlife alone.
     EXPECT_EQ(a.out.find("killed Lion"), std::string::npos);
+    // It shoots through the weapon: a shot may miss, and it fires again until the prey falls.
+    std::size_t misses = 0;
+    for (auto at = a.out.find("  missed "); at != std::string::npos; at = a.out.find("  missed ", at + 1)) {
+        ++misses;
+        const std::string line = a.out.substr(at + 9, a.out.find('\n', at) - at - 9);
+        const std::string prey = line.substr(0, line.find(':'));
+        SCOPED_TRACE(line);
+        EXPECT_NE(a.out.find("killed " + prey + ", counter", at), std::string::npos);
+    }
+    EXPECT_GT(misses, 0u);
 }
 
 TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
@@ -63,7 +74,7 @@ TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
-    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt"}) {
+    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt", "hunt.hunt"}) {
         SCOPED_TRACE(script);
         TempDir dir;
         const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");
@@ -74,6 +85,25 @@ TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
             EXPECT_NE(line.substr(line.find(' ') + 1, 6), "error ") << line;
         }
     }
+}
+
+TEST(ExampleScripts, TheHuntExampleWinsTheMeadowThroughTheRifle) {
+    TempDir dir;
+    const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/hunt.hunt'");
+    ASSERT_EQ(r.code, 0);
+    for (const char* line :
+         {"hit Deer 1 (body) at (", "impact Rifle shot 2 on Ground at (", "hit Deer 2 (body) at (",
+          "hit Deer 3 (body) at (", "weapon Rifle in hand, 5 of 5 loaded, 17 spare", "info After Hit0",
+          "info Level won! Reward: 500 cash.", "ui panel WinPanel"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    }
+    // Every deer took a single rifle shot: three kills, and the shot into the ground harmed none.
+    std::size_t kills = 0;
+    for (auto at = r.out.find("100 damage, killed"); at != std::string::npos;
+         at = r.out.find("100 damage, killed", at + 1))
+        ++kills;
+    EXPECT_EQ(kills, 1u + 3u);  // the first listing after Deer 1, the last after all three
 }
 
 TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {

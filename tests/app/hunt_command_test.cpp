@@ -81,7 +81,7 @@ TEST(HuntCommand, BadScriptLineStopsTheRunNamingTheLineAndKeepsTheStore) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown command", "jump high", "unknown command 'jump'"},
+        {"unknown command", "dance wildly", "unknown command 'dance'"},
         {"missing button", "press NoSuchButton", "no active button named 'NoSuchButton'"},
         {"missing creature", "kill Unicorn", "no live creature named 'Unicorn'"},
         {"malformed number", "wait 2x", "needs a number, got '2x'"},

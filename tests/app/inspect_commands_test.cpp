@@ -86,10 +86,11 @@ TEST_F(InspectCommands, CameraShowsRollDipWeaponPlaceWeaponCameraAndSensitivity)
     EXPECT_NE(r.out.find(", yaw 45.0, pitch 0.0, weapon Rifle (1 of 2), roll 0.0, weapon dip "),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(", weapon at (0.20, -0.20, 0.50), weapon camera fov 60.0, sensitivity 14.00\n"),
+    EXPECT_NE(r.out.find(", weapon camera fov 60.0, sensitivity 14.00\n"), std::string::npos) << r.out;
+    // Once the body has settled on the ground after the start, the weapon is back in its place.
+    EXPECT_NE(r.out.find(", weapon at (0.20, -0.20, 0.50), weapon camera fov 60.0, sensitivity 26.00\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(", sensitivity 26.00\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

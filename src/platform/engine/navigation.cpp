@@ -118,8 +118,15 @@ Footprint footprintOf(const std::vector<float>& verts, int firstVertex) {
 
 }  // namespace
 
+struct Navigation::PathScratch {
+    std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kStraightPathMax);
+};
+
 Navigation::Navigation(Engine& engine)
-    : engine_(engine), straightPath_(kStraightPathMax * 3), straightFlags_(kStraightPathMax) {}
+    : engine_(engine),
+      straightPath_(kStraightPathMax * 3),
+      straightFlags_(kStraightPathMax),
+      pathScratch_(std::make_unique<PathScratch>()) {}
 
 Navigation::~Navigation() {
     freeMesh();
@@ -206,8 +213,10 @@ bool Navigation::bake() {
         ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
         if (ok) {
             for (const Footprint& f : obstacles) {
+                // Up to a cell above the top: a low obstacle's top, rasterised to the next cell up and
+                // walkable as a step from the ground, is carved too.
                 rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3),
-                                     f.minY - s.agentMaxClimb, f.maxY, RC_NULL_AREA, *chf);
+                                     f.minY - s.agentMaxClimb, f.maxY + s.cellHeight, RC_NULL_AREA, *chf);
             }
         }
         ok =
@@ -287,6 +296,38 @@ std::optional<NavMeshHit> Navigation::samplePosition(const Vec3& source, float m
     // The search box reaches into its corners; only points within the distance count.
     if (d > maxDistance) return std::nullopt;
     return NavMeshHit{p, d};
+}
+
+bool Navigation::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    if (!query_) return false;
+    const dtQueryFilter filter;
+    dtPolyRef start = 0, end = 0;
+    float startPoint[3], endPoint[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, kDestinationExtents, &filter, &start, startPoint)) ||
+        !start)
+        return false;
+    if (dtStatusFailed(query_->findNearestPoly(&to.x, kDestinationExtents, &filter, &end, endPoint)) || !end)
+        return false;
+    std::vector<dtPolyRef>& polys = pathScratch_->polys;
+    int polyCount = 0;
+    if (dtStatusFailed(query_->findPath(start, end, startPoint, endPoint, &filter, polys.data(), &polyCount,
+                                        static_cast<int>(polys.size()))) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends at the reachable point nearest the goal.
+    float goal[3] = {endPoint[0], endPoint[1], endPoint[2]};
+    if (polys[polyCount - 1] != end)
+        query_->closestPointOnPoly(polys[polyCount - 1], endPoint, goal, nullptr);
+    int count = 0;
+    if (dtStatusFailed(query_->findStraightPath(startPoint, goal, polys.data(), polyCount,
+                                                straightPath_.data(), straightFlags_.data(), nullptr, &count,
+                                                kStraightPathMax)) ||
+        count == 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        corners.emplace_back(straightPath_[i * 3], straightPath_[i * 3 + 1], straightPath_[i * 3 + 2]);
+    return true;
 }
 
 // ---------------------------------------------------------------- agents
