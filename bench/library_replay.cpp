@@ -22,6 +22,7 @@ struct MirrorBody {
     int layer = 0;
     bool trigger = false;
     bool dynamic = false;
+    std::uintptr_t group = 0;
 };
 
 // The engine's query filter, on the mirror's own bodies: a layer bit, and triggers only when asked.
@@ -117,6 +118,7 @@ struct LibraryReplay::Player {
         }
         b->body->setCollisionFlags(flags);
         b->layer = e.layer;
+        b->group = e.group;
         b->trigger = e.trigger;
         world.addRigidBody(b->body.get());
         if (bodies.size() <= e.id) bodies.resize(e.id + 1);
@@ -179,6 +181,64 @@ struct LibraryReplay::Player {
             }
         } cb;
         if (MirrorBody* b = body(e.id)) world.contactTest(b->body.get(), cb);
+    }
+    static btCapsuleShape capsule(float radius, float height) {
+        const float r = std::max(radius, 0.001f);
+        return btCapsuleShape(r, std::max(height - 2.f * r, 0.f));
+    }
+    void operator()(const PairIgnored& e) {
+        MirrorBody* a = body(e.a);
+        MirrorBody* b = body(e.b);
+        if (!a || !b) return;
+        a->body->setIgnoreCollisionCheck(b->body.get(), e.ignore);
+        b->body->setIgnoreCollisionCheck(a->body.get(), e.ignore);
+    }
+    // A moving body's filter: solid bodies on the mask, not the body itself nor what it is switched off with.
+    struct BodyFilter {
+        std::uint32_t mask = 0;
+        const btCollisionObject* self = nullptr;
+        std::uintptr_t group = 0;
+        bool operator()(const btBroadphaseProxy* proxy) const {
+            const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (co == self || (self && !self->checkCollideWith(co))) return false;
+            const auto* b = static_cast<const MirrorBody*>(co->getUserPointer());
+            if (b && group != 0 && b->group == group) return false;
+            return accepted(proxy, mask, false);
+        }
+    };
+    template <class Query>
+    BodyFilter filterFor(const Query& e) const {
+        const MirrorBody* b = body(e.self);
+        return BodyFilter{e.mask, b ? b->body.get() : nullptr, e.selfGroup};
+    }
+    void operator()(const CapsuleSwept& e) {
+        struct Nearest : btCollisionWorld::ClosestConvexResultCallback {
+            using ClosestConvexResultCallback::ClosestConvexResultCallback;
+            BodyFilter filter;
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+        } cb(toBt(e.from), toBt(e.to));
+        cb.filter = filterFor(e);
+        const btCapsuleShape shape = capsule(e.radius, e.height);
+        world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), toBt(e.from)),
+                              btTransform(btQuaternion::getIdentity(), toBt(e.to)), cb);
+    }
+    void operator()(const CapsuleOverlapTested& e) {
+        struct Contacts : btCollisionWorld::ContactResultCallback {
+            BodyFilter filter;
+            int count = 0;
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                if (cp.getDistance() < 0.f) ++count;
+                return 0;
+            }
+        } cb;
+        cb.filter = filterFor(e);
+        btCapsuleShape shape = capsule(e.radius, e.height);
+        btCollisionObject probe;
+        probe.setCollisionShape(&shape);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(e.centre)));
+        world.contactTest(&probe, cb);
     }
 };
 
@@ -244,6 +304,18 @@ void LibraryReplay::sphereSwept(const Vec3& from, const Vec3& to, float radius, 
 }
 void LibraryReplay::contactTested(std::uint32_t triggerId) {
     events_.emplace_back(ContactTested{triggerId});
+}
+void LibraryReplay::pairIgnored(std::uint32_t a, std::uint32_t b, bool ignore) {
+    events_.emplace_back(PairIgnored{a, b, ignore});
+}
+void LibraryReplay::capsuleSwept(const Vec3& from, const Vec3& to, float radius, float height,
+                                 std::uint32_t layerMask, std::uint32_t self, std::uintptr_t selfGroup) {
+    events_.emplace_back(CapsuleSwept{from, to, radius, height, layerMask, self, selfGroup});
+}
+void LibraryReplay::capsuleOverlapTested(const Vec3& centre, float radius, float height,
+                                         std::uint32_t layerMask, std::uint32_t self,
+                                         std::uintptr_t selfGroup) {
+    events_.emplace_back(CapsuleOverlapTested{centre, radius, height, layerMask, self, selfGroup});
 }
 
 }  // namespace hunt::bench

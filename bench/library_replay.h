@@ -41,6 +41,11 @@ class LibraryReplay : public LibraryTrace {
     void sphereSwept(const Vec3& from, const Vec3& to, float radius, std::uint32_t layerMask,
                      bool triggers) override;
     void contactTested(std::uint32_t triggerId) override;
+    void pairIgnored(std::uint32_t a, std::uint32_t b, bool ignore) override;
+    void capsuleSwept(const Vec3& from, const Vec3& to, float radius, float height, std::uint32_t layerMask,
+                      std::uint32_t self, std::uintptr_t selfGroup) override;
+    void capsuleOverlapTested(const Vec3& centre, float radius, float height, std::uint32_t layerMask,
+                              std::uint32_t self, std::uintptr_t selfGroup) override;
 
   private:
     struct CrowdCreated {
@@ -106,9 +111,26 @@ class LibraryReplay : public LibraryTrace {
     struct ContactTested {
         std::uint32_t id;
     };
-    using Event = std::variant<CrowdCreated, Avoidance, AgentAdded, AgentRemoved, AgentParameters,
-                               MoveRequested, MoveReset, AgentParked, CrowdUpdated, Body, BodyRemoved,
-                               BodyMoved, WorldStepped, RayTested, SphereSwept, ContactTested>;
+    struct PairIgnored {
+        std::uint32_t a, b;
+        bool ignore;
+    };
+    struct CapsuleSwept {
+        Vec3 from, to;
+        float radius, height;
+        std::uint32_t mask, self;
+        std::uintptr_t selfGroup;
+    };
+    struct CapsuleOverlapTested {
+        Vec3 centre;
+        float radius, height;
+        std::uint32_t mask, self;
+        std::uintptr_t selfGroup;
+    };
+    using Event =
+        std::variant<CrowdCreated, Avoidance, AgentAdded, AgentRemoved, AgentParameters, MoveRequested,
+                     MoveReset, AgentParked, CrowdUpdated, Body, BodyRemoved, BodyMoved, WorldStepped,
+                     RayTested, SphereSwept, ContactTested, PairIgnored, CapsuleSwept, CapsuleOverlapTested>;
     struct Player;
 
     std::vector<Event> events_;

@@ -19,7 +19,13 @@ const std::vector<LevelSpec>& mode1Levels() {
          {80.f, 80.f},
          {{"Boulder", {-3.f, 0.f, 22.f}, {10.f, 2.5f, 2.f}},
           {"Old Oak", {12.f, 0.f, -4.f}, {1.5f, 6.f, 1.5f}},
-          {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}}},
+          {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}},
+          // The far fence, too high to jump, with its gap round the failure zone; and on the east side a
+          // flat rock a jump gets onto and a log low enough to step over.
+          {"Far Fence West", {-23.5f, 0.f, 33.f}, {33.f, 1.5f, 0.2f}},
+          {"Far Fence East", {23.5f, 0.f, 33.f}, {33.f, 1.5f, 0.2f}},
+          {"Flat Rock", {24.f, 0.f, 6.f}, {4.f, 0.6f, 3.f}},
+          {"Fallen Log", {24.f, 0.f, -6.f}, {3.f, 0.3f, 0.4f}}},
          {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}},
          {"Clear Day", 1.f, true, {0.75f, 0.82f, 0.9f, 1.f}, 0.005f, {1.f, 1.f, 0.95f, 1.f}, 1.f},
          {},

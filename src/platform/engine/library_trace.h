@@ -41,6 +41,7 @@ class LibraryTrace {
         bool trigger = false;
         float mass = 0.f;
         int layer = 0;
+        std::uintptr_t group = 0;  // names the root transform of the body's object when it was added
     };
     virtual void bodyAdded(const Body& body) = 0;
     virtual void bodyRemoved(std::uint32_t id) = 0;
@@ -50,6 +51,15 @@ class LibraryTrace {
     virtual void sphereSwept(const Vec3& from, const Vec3& to, float radius, std::uint32_t layerMask,
                              bool triggers) = 0;
     virtual void contactTested(std::uint32_t triggerId) = 0;
+    // Bullet's per-pair switch-off between two bodies.
+    virtual void pairIgnored(std::uint32_t a, std::uint32_t b, bool ignore) = 0;
+    // A moving body's upright capsule, swept or tested where it stands, skipping the body `self` (0: none),
+    // the bodies of its object's subtree (`selfGroup`, as Body::group names a root) and what it is switched
+    // off with.
+    virtual void capsuleSwept(const Vec3& from, const Vec3& to, float radius, float height,
+                              std::uint32_t layerMask, std::uint32_t self, std::uintptr_t selfGroup) = 0;
+    virtual void capsuleOverlapTested(const Vec3& centre, float radius, float height, std::uint32_t layerMask,
+                                      std::uint32_t self, std::uintptr_t selfGroup) = 0;
 };
 
 }  // namespace hunt
