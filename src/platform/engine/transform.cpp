@@ -8,25 +8,24 @@
 
 namespace hunt {
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * localPosition_;
+void Transform::refreshWorld() const {
+    if (parent_) {
+        worldPosition_ = parent_->position() + parent_->rotation() * localPosition_;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
 }
 
 void Transform::setPosition(const Vec3& worldPosition) {
-    localPosition_ =
-        parent_ ? glm::inverse(parent_->rotation()) * (worldPosition - parent_->position()) : worldPosition;
-    changed();
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    setLocalPosition(parent_ ? glm::inverse(parent_->rotation()) * (worldPosition - parent_->position())
+                             : worldPosition);
 }
 
 void Transform::setRotation(const Quat& worldRotation) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
-    changed();
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
