@@ -204,8 +204,9 @@ void Engine::loadPendingScene() {
     entry.builder(*this);
     building_ = false;
     ++scenes_.loadCount_;
-    // The scene's static geometry is all there now; agents enabled below join the new mesh.
-    navigation_->bake();
+    // The scene's static geometry is all there now; the ground that agents enabled below stand on is baked as
+    // they join.
+    navigation_->prepare();
     // Creation and enable for the whole scene, in creation order, once every object exists.
     for (std::size_t i = firstNew; i < components_.size(); ++i)
         refreshComponent(*components_[i]);

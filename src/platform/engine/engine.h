@@ -10,7 +10,8 @@
 //   4. every-frame hooks, in creation order (none while the application is paused);
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
 //   6. end of frame: destructions, then the store's one flush if the frame changed it or asked for one.
-// A scene load bakes the scene's navigation mesh after its builder ran, before its objects are enabled.
+// A scene load gathers the scene's navigation ground after its builder ran, before its objects are enabled;
+// each island of it is baked when something first needs it (see Navigation).
 // The clock is passed in: by default every frame lasts the fixed step, so a run with the same seed and
 // inputs is the same run; the real-time mode measures the wall clock and sleeps to it.
 

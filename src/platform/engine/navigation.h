@@ -6,9 +6,14 @@
 // whose navArea is NotWalkable is solid but never walkable (an obstacle carved out of the ground, with the
 // agents' radius kept clear around it). Spheres and capsules bake as their bounding boxes. The bake reads
 // every enabled marked collider of the live objects, active or not, the way an editor bakes a scene's static
-// geometry: levels that are switched on later still have their ground. The engine bakes after the scene
-// builder ran and before the scene's objects are enabled; bake() may be called again at any time (agents on
-// the old mesh are placed on the new one).
+// geometry: levels that are switched on later still have their ground.
+//
+// The colliders fall into islands: ground whose footprints touch (or nearly) and what stands on it, such as
+// the levels of a level scene laid side by side. A scene load only gathers them (prepare); an island is baked
+// into the mesh the first time something needs a mesh point on it: an agent joining, a nearest-point or path
+// query, a move order near it. A level scene so bakes the level that is played. Baking one more island
+// bakes the mesh again with it, and agents on the old mesh are placed on the new one, as after bake(), which
+// bakes every island at once and may be called at any time.
 //
 // Everything is allocated by the bake and when agents join; the per-frame update allocates nothing.
 
@@ -21,6 +26,9 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+class rcContext;
+struct rcCompactHeightfield;
+struct rcConfig;
 
 namespace hunt {
 
@@ -40,7 +48,18 @@ struct NavMeshBuildSettings {
     float agentRadius = 0.5f;    // metres kept clear of walls and obstacles
     float agentMaxClimb = 0.4f;  // metres, the highest step an agent takes
     float agentMaxSlope = 45.f;  // degrees
-    int maxAgents = 512;         // agents in the crowd at once
+    // Agents in the crowd at once: at least this many, and room for every agent of the scene when the mesh
+    // is baked and kSpawnRoom more, for those that spawn sources make later.
+    int maxAgents = 0;
+    static constexpr int kSpawnRoom = 64;
+    // How the walkable area is cut into regions. Detour's watershed gives the tidiest polygons, but its cost
+    // grows faster than the area; monotone costs a third less on open ground, with longer, thinner polygons;
+    // layers suit ground in storeys. Auto takes watershed for islands up to kAutoWatershedArea and monotone
+    // for larger ones, so that a big open level still bakes in a few frames' time.
+    enum class Partition { Auto, Watershed, Monotone, Layers };
+    Partition partition = Partition::Auto;
+    static constexpr float kAutoWatershedArea =
+        100.f * 100.f;  // square metres, the largest island's footprint
 };
 
 // How much steering the crowd does for its agents, and so what a frame of it costs. The defaults keep what
@@ -70,9 +89,16 @@ class Navigation {
     // Read when the mesh is baked and as agents join; changes count from the next bake.
     CrowdSettings& crowdSettings() { return crowdSettings_; }
 
-    // Bakes the mesh from the marked colliders; false (and no mesh) when there is nothing to walk on.
+    // Bakes every island of the marked colliders now; false (and no mesh) when there is nothing to walk on.
     bool bake();
+    // Gathers the islands and bakes none (what a scene load does); false when there is nothing to walk on.
+    bool prepare();
     bool hasMesh() const { return mesh_ != nullptr; }
+    // The islands of ground the last bake or scene load found, and how many of them are in the mesh.
+    std::size_t islandCount() const;
+    std::size_t bakedIslandCount() const;
+    // The crowd's room for agents (see NavMeshBuildSettings::maxAgents); 0 without a mesh.
+    int capacity() const { return crowd_ ? capacity_ : 0; }
     // The mesh point nearest `source` within `maxDistance` metres, over every area.
     std::optional<NavMeshHit> samplePosition(const Vec3& source, float maxDistance) const;
 
@@ -103,6 +129,18 @@ class Navigation {
     // After the crowd step: the last centimetres of an arrival, and the give-up of an agent that stalls.
     void settleArrival(NavMeshAgent& agent, float deltaTime);
     void freeMesh();
+    // Bakes every island that the box (centre and half extents) touches and is not in the mesh yet. Called
+    // from const queries too: the mesh stands for the scene's geometry, whose islands are only baked late.
+    void ensureMesh(const Vec3& centre, const Vec3& halfExtents) const;
+    struct Island;
+    static void merge(Island& into, Island&& from);
+    bool build();
+    bool buildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
+                      NavMeshBuildSettings::Partition partition) const;
+    // Takes the baked data over: the mesh, its query, and a crowd with room for the scene's agents.
+    bool adoptMesh(unsigned char* data, int size);
+    // The polygon nearest `centre` within the box, and the point on it; false when there is none.
+    bool nearestPoly(const Vec3& centre, const float* halfExtents, unsigned int& ref, float* point) const;
 
     Engine& engine_;
     NavMeshBuildSettings settings_;
@@ -113,6 +151,14 @@ class Navigation {
     dtCrowd* crowd_ = nullptr;
     LibraryTrace* trace_ = nullptr;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
+    struct Islands {
+        Islands();
+        ~Islands();
+        std::vector<Island> list;
+    };
+    std::unique_ptr<Islands> islands_;
+    int capacity_ = 0;           // the crowd's room
+    bool reportedFull_ = false;  // the crowd said once that it is full
     // Working space for the remaining-distance and path queries, sized once.
     struct PathScratch;
     mutable std::vector<float> straightPath_;

@@ -1,0 +1,368 @@
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/navigation.h"
+
+// The bake: the scene's marked colliders, gathered into islands of ground (colliders whose footprints touch,
+// or nearly), each baked with Recast into the scene's mesh the first time something needs it.
+
+namespace hunt {
+
+namespace nav_bake {
+
+constexpr unsigned short kWalkFlag = 1;
+// Footprints this close count as touching: ground closer than this may join up in the bake.
+constexpr float kIslandMargin = 1.f;  // metres
+
+// The triangles of a collider's (bounding) box, in world space, appended to the bake's soup.
+void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& tris) {
+    Vec3 half{0.f};
+    switch (c.shape) {
+        case Collider::Shape::Box: half = c.size * 0.5f; break;
+        case Collider::Shape::Sphere: half = Vec3{c.radius}; break;
+        case Collider::Shape::Capsule:
+            half = Vec3{c.radius, std::max(c.height * 0.5f, c.radius), c.radius};
+            break;
+    }
+    const Transform& t = c.transform();
+    const int base = static_cast<int>(verts.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local = c.center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                           (i & 4) ? half.z : -half.z};
+        const Vec3 w = t.transformPoint(local);
+        verts.insert(verts.end(), {w.x, w.y, w.z});
+    }
+    // Each face as two triangles, wound so that the normal points out of the box (Recast reads the upward
+    // ones as walkable).
+    static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    const Vec3 centre = t.transformPoint(c.center);
+    for (const auto& f : faces) {
+        auto at = [&](int k) {
+            const int v = (base + f[k]) * 3;
+            return Vec3{verts[v], verts[v + 1], verts[v + 2]};
+        };
+        const Vec3 n = glm::cross(at(1) - at(0), at(2) - at(0));
+        const Vec3 out = (at(0) + at(2)) * 0.5f - centre;
+        const bool flip = glm::dot(n, out) < 0.f;
+        const int a = base + f[0], b = base + f[flip ? 3 : 1], m = base + f[2], d = base + f[flip ? 1 : 3];
+        tris.insert(tris.end(), {a, b, m, a, m, d});
+    }
+}
+
+// Recast rasterizes surfaces, not volumes: a closed box leaves the floor inside it walkable when it is taller
+// than an agent. An obstacle's footprint is therefore also marked unwalkable outright.
+struct Footprint {
+    std::vector<float> verts;  // convex outline on the ground plane, (x, y, z) per corner
+    float minY = 0.f;
+    float maxY = 0.f;
+};
+
+Footprint footprintOf(const std::vector<float>& verts, int firstVertex) {
+    Vec2 points[8];
+    Footprint f;
+    f.minY = verts[firstVertex * 3 + 1];
+    f.maxY = f.minY;
+    for (int i = 0; i < 8; ++i) {
+        const float* v = &verts[(firstVertex + i) * 3];
+        points[i] = Vec2{v[0], v[2]};
+        f.minY = std::min(f.minY, v[1]);
+        f.maxY = std::max(f.maxY, v[1]);
+    }
+    // Monotone chain convex hull, counter-clockwise.
+    std::sort(std::begin(points), std::end(points),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    Vec2 hull[16];
+    int k = 0;
+    for (int i = 0; i < 8; ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (int i = 6, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (int i = 0; i < k - 1; ++i)
+        f.verts.insert(f.verts.end(), {hull[i].x, f.minY, hull[i].y});
+    return f;
+}
+
+}  // namespace nav_bake
+
+using namespace nav_bake;
+
+struct Navigation::Island {
+    float minX = 0.f, minZ = 0.f, maxX = 0.f, maxZ = 0.f;  // footprint, metres
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    std::vector<Footprint> obstacles;
+    bool walkable = false;
+    bool wanted = false;  // in the mesh: baked, or being baked
+
+    bool overlaps(float x0, float z0, float x1, float z1) const {
+        return x0 <= maxX + kIslandMargin && x1 >= minX - kIslandMargin && z0 <= maxZ + kIslandMargin &&
+               z1 >= minZ - kIslandMargin;
+    }
+};
+
+Navigation::Islands::Islands() = default;
+Navigation::Islands::~Islands() = default;
+
+bool Navigation::prepare() {
+    freeMesh();
+    std::vector<Island>& islands = islands_->list;
+    islands.clear();
+    for (GameObject* o : engine_.allObjects()) {
+        for (Collider* c : o->getComponents<Collider>()) {
+            if (!c->enabled() || c->isTrigger || c->navArea == Collider::NavArea::None) continue;
+            Island one;
+            appendBox(*c, one.verts, one.tris);
+            if (c->navArea == Collider::NavArea::NotWalkable)
+                one.obstacles.push_back(footprintOf(one.verts, 0));
+            one.areas.assign(one.tris.size() / 3, RC_NULL_AREA);
+            if (c->navArea == Collider::NavArea::Walkable) {
+                rcContext quiet(false);
+                rcMarkWalkableTriangles(&quiet, settings_.agentMaxSlope, one.verts.data(),
+                                        static_cast<int>(one.verts.size() / 3), one.tris.data(),
+                                        static_cast<int>(one.tris.size() / 3), one.areas.data());
+            }
+            one.walkable =
+                std::any_of(one.areas.begin(), one.areas.end(), [](unsigned char a) { return a != 0; });
+            one.minX = one.maxX = one.verts[0];
+            one.minZ = one.maxZ = one.verts[2];
+            for (std::size_t i = 0; i < one.verts.size(); i += 3) {
+                one.minX = std::min(one.minX, one.verts[i]);
+                one.maxX = std::max(one.maxX, one.verts[i]);
+                one.minZ = std::min(one.minZ, one.verts[i + 2]);
+                one.maxZ = std::max(one.maxZ, one.verts[i + 2]);
+            }
+            // Into every island it touches, which it joins into one; in collider order, so that the soup (and
+            // so the mesh) is the same on every run.
+            std::size_t into = islands.size();
+            for (std::size_t i = 0; i < islands.size(); ++i) {
+                if (!islands[i].overlaps(one.minX, one.minZ, one.maxX, one.maxZ)) continue;
+                if (into == islands.size()) {
+                    into = i;
+                } else {
+                    merge(islands[into], std::move(islands[i]));
+                    islands.erase(islands.begin() + static_cast<std::ptrdiff_t>(i));
+                    --i;
+                }
+            }
+            if (into == islands.size())
+                islands.push_back(std::move(one));
+            else
+                merge(islands[into], std::move(one));
+        }
+    }
+    return std::any_of(islands.begin(), islands.end(), [](const Island& i) { return i.walkable; });
+}
+
+void Navigation::merge(Island& into, Island&& from) {
+    const int base = static_cast<int>(into.verts.size() / 3);
+    into.verts.insert(into.verts.end(), from.verts.begin(), from.verts.end());
+    for (const int t : from.tris)
+        into.tris.push_back(base + t);
+    into.areas.insert(into.areas.end(), from.areas.begin(), from.areas.end());
+    for (Footprint& f : from.obstacles)
+        into.obstacles.push_back(std::move(f));
+    into.minX = std::min(into.minX, from.minX);
+    into.minZ = std::min(into.minZ, from.minZ);
+    into.maxX = std::max(into.maxX, from.maxX);
+    into.maxZ = std::max(into.maxZ, from.maxZ);
+    into.walkable = into.walkable || from.walkable;
+    into.wanted = into.wanted || from.wanted;
+}
+
+std::size_t Navigation::islandCount() const {
+    return islands_->list.size();
+}
+
+std::size_t Navigation::bakedIslandCount() const {
+    return static_cast<std::size_t>(std::count_if(islands_->list.begin(), islands_->list.end(),
+                                                  [this](const Island& i) { return i.wanted && mesh_; }));
+}
+
+bool Navigation::bake() {
+    const bool ground = prepare();
+    for (Island& island : islands_->list)
+        island.wanted = island.walkable;
+    return ground && build();
+}
+
+void Navigation::ensureMesh(const Vec3& centre, const Vec3& halfExtents) const {
+    bool more = false;
+    for (Island& island : islands_->list) {
+        if (island.wanted || !island.walkable ||
+            !island.overlaps(centre.x - halfExtents.x, centre.z - halfExtents.z, centre.x + halfExtents.x,
+                             centre.z + halfExtents.z))
+            continue;
+        island.wanted = true;
+        more = true;
+    }
+    if (more) const_cast<Navigation*>(this)->build();
+}
+
+bool Navigation::build() {
+    freeMesh();
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    std::vector<Footprint> obstacles;
+    for (const Island& island : islands_->list) {
+        if (!island.wanted) continue;
+        const int base = static_cast<int>(verts.size() / 3);
+        verts.insert(verts.end(), island.verts.begin(), island.verts.end());
+        for (const int t : island.tris)
+            tris.push_back(base + t);
+        areas.insert(areas.end(), island.areas.begin(), island.areas.end());
+        obstacles.insert(obstacles.end(), island.obstacles.begin(), island.obstacles.end());
+    }
+    if (tris.empty()) return false;
+    NavMeshBuildSettings::Partition partition = settings_.partition;
+    if (partition == NavMeshBuildSettings::Partition::Auto) {
+        float largest = 0.f;
+        for (const Island& island : islands_->list)
+            if (island.wanted)
+                largest = std::max(largest, (island.maxX - island.minX) * (island.maxZ - island.minZ));
+        partition = largest <= NavMeshBuildSettings::kAutoWatershedArea
+                        ? NavMeshBuildSettings::Partition::Watershed
+                        : NavMeshBuildSettings::Partition::Monotone;
+    }
+
+    const NavMeshBuildSettings& s = settings_;
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    // Heights sampled every 12 cells: the game stands on flat ground and boxes, whose heights the polygons
+    // already have; more samples only cost bake time.
+    cfg.detailSampleDist = 12.f * cfg.cs;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // The grid's corner on a lattice of whole cells from the world's origin: an island comes out of the bake
+    // the same, cell for cell, whichever other islands are baked with it.
+    cfg.bmin[0] = std::floor(cfg.bmin[0] / cfg.cs) * cfg.cs;
+    cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch;
+    cfg.bmin[2] = std::floor(cfg.bmin[2] / cfg.cs) * cfg.cs;
+    cfg.bmax[1] += s.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) {
+        Log::error("Navigation bake skipped: the walkable geometry spans more than 16 million cells.");
+        return false;
+    }
+
+    rcContext ctx(false);
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    bool ok = solid && chf && cset && pmesh && dmesh &&
+              rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+              rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                                   cfg.walkableClimb);
+    if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+        if (ok) {
+            for (const Footprint& f : obstacles) {
+                // Up to a cell above the top: a low obstacle's top, rasterised to the next cell up and
+                // walkable as a step from the ground, is carved too.
+                rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3),
+                                     f.minY - s.agentMaxClimb, f.maxY + s.cellHeight, RC_NULL_AREA, *chf);
+            }
+        }
+        ok =
+            ok && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+            buildRegions(ctx, *chf, cfg, partition) &&
+            rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
+            rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
+            rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    }
+    if (ok && pmesh->npolys > 0) {
+        for (int i = 0; i < pmesh->npolys; ++i)
+            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        dtNavMeshCreateParams params{};
+        params.verts = pmesh->verts;
+        params.vertCount = pmesh->nverts;
+        params.polys = pmesh->polys;
+        params.polyAreas = pmesh->areas;
+        params.polyFlags = pmesh->flags;
+        params.polyCount = pmesh->npolys;
+        params.nvp = pmesh->nvp;
+        params.detailMeshes = dmesh->meshes;
+        params.detailVerts = dmesh->verts;
+        params.detailVertsCount = dmesh->nverts;
+        params.detailTris = dmesh->tris;
+        params.detailTriCount = dmesh->ntris;
+        params.walkableHeight = s.agentHeight;
+        params.walkableRadius = s.agentRadius;
+        params.walkableClimb = s.agentMaxClimb;
+        rcVcopy(params.bmin, pmesh->bmin);
+        rcVcopy(params.bmax, pmesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        ok = dtCreateNavMeshData(&params, &navData, &navDataSize);
+    } else {
+        ok = false;
+    }
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+    if (!ok) {
+        dtFree(navData);
+        Log::error("Navigation bake failed: no navigation mesh for this scene.");
+        return false;
+    }
+    return adoptMesh(navData, navDataSize);
+}
+
+bool Navigation::buildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
+                              NavMeshBuildSettings::Partition partition) const {
+    switch (partition) {
+        case NavMeshBuildSettings::Partition::Auto:  // chosen by the caller
+        case NavMeshBuildSettings::Partition::Watershed:
+            return rcBuildDistanceField(&ctx, chf) &&
+                   rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshBuildSettings::Partition::Monotone:
+            return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshBuildSettings::Partition::Layers:
+            return rcBuildLayerRegions(&ctx, chf, 0, cfg.minRegionArea);
+    }
+    return false;
+}
+
+}  // namespace hunt
