@@ -1,6 +1,6 @@
 // The bake by islands and the crowd's room: a scene load bakes only the ground something needs, an island
-// comes out the same alone or with others, every agent of a scene finds room, and an agent that stands is
-// parked without losing its way.
+// comes out the same alone or with others, a big one in tiles that join up, every agent of a scene finds
+// room, and an agent that stands is parked without losing its way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,19 +80,34 @@ TEST(NavigationIslands, AnIslandBakesTheSameAloneOrWithTheOthers) {
     EXPECT_EQ(alone, corners(true));
 }
 
+TEST(NavigationIslands, ABigIslandBakesInTilesThatAgentsCrossAsOneGround) {
+    test::World w;
+    ground(w.engine(), "Plain", 0.f, 200.f);
+    ASSERT_TRUE(w.engine().navigation().bake());
+    std::vector<Vec3> path;
+    ASSERT_TRUE(w.engine().navigation().findPath(Vec3{-95.f, 0.f, -95.f}, Vec3{95.f, 0.f, 95.f}, path));
+    EXPECT_NEAR(glm::distance(path.back(), Vec3{95.f, 0.f, 95.f}), 0.f, 0.3f);
+    NavMeshAgent& a = agentAt(w.engine(), "runner", Vec3{-95.f, 0.f, -95.f});
+    a.speed = 10.f;
+    ASSERT_TRUE(a.setDestination(Vec3{95.f, 0.f, 95.f}));
+    w.seconds(40.0);
+    EXPECT_LE(a.remainingDistance(), 0.05f);
+    EXPECT_NEAR(a.transform().position().x, 95.f, 0.1f);
+}
+
 TEST(NavigationCrowd, EveryAgentOfASceneFindsRoomAndAFullCrowdSaysSoOnce) {
     test::World w;
     std::vector<NavMeshAgent*> agents;
     w.loadScene(1, [&](Engine& e) {
         ground(e, "Field", 0.f, 200.f);
-        for (int i = 0; i < 600; ++i)
+        for (int i = 0; i < 700; ++i)
             agents.push_back(&agentAt(e, "Agent " + std::to_string(i),
                                       Vec3{-90.f + 6.f * static_cast<float>(i % 30), 0.f,
-                                           -90.f + 8.f * static_cast<float>(i / 30)}));
+                                           -90.f + 7.f * static_cast<float>(i / 30)}));
     });
     w.frames(1);
     Navigation& nav = w.engine().navigation();
-    EXPECT_EQ(nav.capacity(), 600 + NavMeshBuildSettings::kSpawnRoom);
+    EXPECT_EQ(nav.capacity(), 700 + NavMeshBuildSettings::kSpawnRoom);
     for (const NavMeshAgent* a : agents)
         ASSERT_TRUE(a->isOnNavMesh()) << a->gameObject().name();
     EXPECT_TRUE(w.log().entries().empty());
@@ -100,13 +115,13 @@ TEST(NavigationCrowd, EveryAgentOfASceneFindsRoomAndAFullCrowdSaysSoOnce) {
     // Past the room left for spawns: one line, naming the first that found none.
     for (int i = 0; i < NavMeshBuildSettings::kSpawnRoom + 5; ++i)
         agents.push_back(&agentAt(w.engine(), "Late " + std::to_string(i),
-                                  Vec3{-90.f + 2.f * static_cast<float>(i), 0.f, 85.f}));
+                                  Vec3{-90.f + 2.f * static_cast<float>(i), 0.f, 90.f}));
     int off = 0;
     for (const NavMeshAgent* a : agents)
         off += !a->isOnNavMesh();
     EXPECT_EQ(off, 5);
     ASSERT_EQ(w.log().entries().size(), 1u);
-    EXPECT_NE(w.log().entries()[0].message.find("the crowd is full (664 agents); 'Late 64' and every agent"),
+    EXPECT_NE(w.log().entries()[0].message.find("the crowd is full (764 agents); 'Late 64' and every agent"),
               std::string::npos);
 }
 

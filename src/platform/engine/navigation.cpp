@@ -94,17 +94,12 @@ void Navigation::freeMesh() {
     mesh_ = nullptr;
 }
 
-bool Navigation::adoptMesh(unsigned char* navData, int navDataSize) {
+bool Navigation::adoptMesh(dtNavMesh* mesh) {
     // Room for every agent the scene holds now, on active objects or not, and for those spawned later.
     const int agents = static_cast<int>(engine_.findObjectsOfType<NavMeshAgent>(true).size());
     capacity_ = std::max(settings_.maxAgents, agents + NavMeshBuildSettings::kSpawnRoom);
     reportedFull_ = false;
-    mesh_ = dtAllocNavMesh();
-    if (!mesh_ || dtStatusFailed(mesh_->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        if (!mesh_) dtFree(navData);
-        freeMesh();
-        return false;
-    }
+    mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
     if (!query_ || !crowd_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||

@@ -50,12 +50,13 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.f;  // degrees
     // Agents in the crowd at once: at least this many, and room for every agent of the scene when the mesh
     // is baked and kSpawnRoom more, for those that spawn sources make later.
-    int maxAgents = 0;
+    int maxAgents = 512;
     static constexpr int kSpawnRoom = 64;
-    // How the walkable area is cut into regions. Detour's watershed gives the tidiest polygons, but its cost
-    // grows faster than the area; monotone costs a third less on open ground, with longer, thinner polygons;
-    // layers suit ground in storeys. Auto takes watershed for islands up to kAutoWatershedArea and monotone
-    // for larger ones, so that a big open level still bakes in a few frames' time.
+    // How the walkable area is cut into regions. Detour's watershed gives the tidiest polygons, but it costs
+    // the most, and the more the larger the area; monotone is quick, but its long thin polygons make the
+    // crowd's work dearer; layers suit tiles. Auto bakes an island of up to kAutoWatershedArea as one
+    // watershed tile and a larger one in layered tiles of kTileCells, so that a big open level bakes in a few
+    // frames' time and its crowd walks polygons as good as watershed's.
     enum class Partition { Auto, Watershed, Monotone, Layers };
     Partition partition = Partition::Auto;
     static constexpr float kAutoWatershedArea =
@@ -134,11 +135,20 @@ class Navigation {
     void ensureMesh(const Vec3& centre, const Vec3& halfExtents) const;
     struct Island;
     static void merge(Island& into, Island&& from);
+    struct Soup;
+    static constexpr int kTileCells = 128;  // cells across a tile of a tiled bake
     bool build();
+    rcConfig baseConfig() const;
+    bool bakeOneTile(const Soup& soup, dtNavMesh& mesh) const;
+    bool bakeTiles(const Soup& soup, dtNavMesh& mesh) const;
+    // The soup within the config's bounds baked into one tile's data; true and no data when nothing there is
+    // walkable.
+    bool bakeTile(const Soup& soup, const rcConfig& cfg, NavMeshBuildSettings::Partition partition, int tileX,
+                  int tileY, unsigned char*& data, int& size) const;
     bool buildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
                       NavMeshBuildSettings::Partition partition) const;
-    // Takes the baked data over: the mesh, its query, and a crowd with room for the scene's agents.
-    bool adoptMesh(unsigned char* data, int size);
+    // Takes the baked mesh over, with its query and a crowd with room for the scene's agents.
+    bool adoptMesh(dtNavMesh* mesh);
     // The polygon nearest `centre` within the box, and the point on it; false when there is none.
     bool nearestPoly(const Vec3& centre, const float* halfExtents, unsigned int& ref, float* point) const;
 

@@ -218,33 +218,46 @@ void Navigation::ensureMesh(const Vec3& centre, const Vec3& halfExtents) const {
     if (more) const_cast<Navigation*>(this)->build();
 }
 
-bool Navigation::build() {
-    freeMesh();
+struct Navigation::Soup {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
     std::vector<Footprint> obstacles;
+    float bmin[3] = {0.f, 0.f, 0.f};
+    float bmax[3] = {0.f, 0.f, 0.f};
+};
+
+bool Navigation::build() {
+    freeMesh();
+    Soup soup;
+    float largest = 0.f;  // square metres, the largest wanted island's footprint
     for (const Island& island : islands_->list) {
         if (!island.wanted) continue;
-        const int base = static_cast<int>(verts.size() / 3);
-        verts.insert(verts.end(), island.verts.begin(), island.verts.end());
+        const int base = static_cast<int>(soup.verts.size() / 3);
+        soup.verts.insert(soup.verts.end(), island.verts.begin(), island.verts.end());
         for (const int t : island.tris)
-            tris.push_back(base + t);
-        areas.insert(areas.end(), island.areas.begin(), island.areas.end());
-        obstacles.insert(obstacles.end(), island.obstacles.begin(), island.obstacles.end());
+            soup.tris.push_back(base + t);
+        soup.areas.insert(soup.areas.end(), island.areas.begin(), island.areas.end());
+        soup.obstacles.insert(soup.obstacles.end(), island.obstacles.begin(), island.obstacles.end());
+        largest = std::max(largest, (island.maxX - island.minX) * (island.maxZ - island.minZ));
     }
-    if (tris.empty()) return false;
-    NavMeshBuildSettings::Partition partition = settings_.partition;
-    if (partition == NavMeshBuildSettings::Partition::Auto) {
-        float largest = 0.f;
-        for (const Island& island : islands_->list)
-            if (island.wanted)
-                largest = std::max(largest, (island.maxX - island.minX) * (island.maxZ - island.minZ));
-        partition = largest <= NavMeshBuildSettings::kAutoWatershedArea
-                        ? NavMeshBuildSettings::Partition::Watershed
-                        : NavMeshBuildSettings::Partition::Monotone;
-    }
+    if (soup.tris.empty()) return false;
+    rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), soup.bmin, soup.bmax);
+    soup.bmax[1] += settings_.agentHeight;
 
+    dtNavMesh* mesh = dtAllocNavMesh();
+    const bool tiled = settings_.partition == NavMeshBuildSettings::Partition::Auto &&
+                       largest > NavMeshBuildSettings::kAutoWatershedArea;
+    if (!mesh || !(tiled ? bakeTiles(soup, *mesh) : bakeOneTile(soup, *mesh))) {
+        dtFreeNavMesh(mesh);
+        Log::error("Navigation bake failed: no navigation mesh for this scene.");
+        return false;
+    }
+    return adoptMesh(mesh);
+}
+
+// Cell sizes and the other parameters every tile shares.
+rcConfig Navigation::baseConfig() const {
     const NavMeshBuildSettings& s = settings_;
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -262,40 +275,105 @@ bool Navigation::build() {
     // already have; more samples only cost bake time.
     cfg.detailSampleDist = 12.f * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(verts.size() / 3);
-    const int ntris = static_cast<int>(tris.size() / 3);
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    return cfg;
+}
+
+bool Navigation::bakeOneTile(const Soup& soup, dtNavMesh& mesh) const {
+    rcConfig cfg = baseConfig();
     // The grid's corner on a lattice of whole cells from the world's origin: an island comes out of the bake
     // the same, cell for cell, whichever other islands are baked with it.
-    cfg.bmin[0] = std::floor(cfg.bmin[0] / cfg.cs) * cfg.cs;
-    cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch;
-    cfg.bmin[2] = std::floor(cfg.bmin[2] / cfg.cs) * cfg.cs;
-    cfg.bmax[1] += s.agentHeight;
+    cfg.bmin[0] = std::floor(soup.bmin[0] / cfg.cs) * cfg.cs;
+    cfg.bmin[1] = std::floor(soup.bmin[1] / cfg.ch) * cfg.ch;
+    cfg.bmin[2] = std::floor(soup.bmin[2] / cfg.cs) * cfg.cs;
+    rcVcopy(cfg.bmax, soup.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) {
         Log::error("Navigation bake skipped: the walkable geometry spans more than 16 million cells.");
         return false;
     }
+    NavMeshBuildSettings::Partition partition = settings_.partition;
+    if (partition == NavMeshBuildSettings::Partition::Auto)
+        partition = NavMeshBuildSettings::Partition::Watershed;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!bakeTile(soup, cfg, partition, 0, 0, data, size) || !data) return false;
+    if (dtStatusFailed(mesh.init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return false;
+    }
+    return true;
+}
 
+bool Navigation::bakeTiles(const Soup& soup, dtNavMesh& mesh) const {
+    const rcConfig base = baseConfig();
+    const float tileWorld = static_cast<float>(kTileCells) * base.cs;
+    // Tiles on a lattice from the world's origin, like the cells of a single tile.
+    const auto first = [&](float v) { return static_cast<int>(std::floor(v / tileWorld)); };
+    const int x0 = first(soup.bmin[0]), z0 = first(soup.bmin[2]);
+    const int x1 = first(soup.bmax[0]), z1 = first(soup.bmax[2]);
+    const int across = x1 - x0 + 1, down = z1 - z0 + 1;
+    dtNavMeshParams params{};
+    params.orig[0] = static_cast<float>(x0) * tileWorld;
+    params.orig[1] = soup.bmin[1];
+    params.orig[2] = static_cast<float>(z0) * tileWorld;
+    params.tileWidth = params.tileHeight = tileWorld;
+    params.maxTiles = across * down;
+    // Detour's polygon references share 22 bits between the tile and the polygon number.
+    const int tileBits =
+        static_cast<int>(std::ceil(std::log2(static_cast<double>(std::max(2, params.maxTiles)))));
+    params.maxPolys = 1 << std::min(16, 22 - tileBits);
+    if (dtStatusFailed(mesh.init(&params))) return false;
+    bool any = false;
+    for (int z = 0; z < down; ++z) {
+        for (int x = 0; x < across; ++x) {
+            rcConfig cfg = base;
+            cfg.borderSize = cfg.walkableRadius + 3;
+            cfg.width = cfg.height = kTileCells + 2 * cfg.borderSize;
+            const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+            cfg.bmin[0] = params.orig[0] + static_cast<float>(x) * tileWorld - border;
+            cfg.bmin[1] = std::floor(soup.bmin[1] / cfg.ch) * cfg.ch;
+            cfg.bmin[2] = params.orig[2] + static_cast<float>(z) * tileWorld - border;
+            cfg.bmax[0] = params.orig[0] + static_cast<float>(x + 1) * tileWorld + border;
+            cfg.bmax[1] = soup.bmax[1];
+            cfg.bmax[2] = params.orig[2] + static_cast<float>(z + 1) * tileWorld + border;
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (!bakeTile(soup, cfg, NavMeshBuildSettings::Partition::Layers, x, z, data, size)) return false;
+            if (!data) continue;  // nothing to walk on in this tile
+            if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                return false;
+            }
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool Navigation::bakeTile(const Soup& soup, const rcConfig& cfg, NavMeshBuildSettings::Partition partition,
+                          int tileX, int tileY, unsigned char*& data, int& size) const {
+    const NavMeshBuildSettings& s = settings_;
+    data = nullptr;
+    size = 0;
+    const int nverts = static_cast<int>(soup.verts.size() / 3);
+    const int ntris = static_cast<int>(soup.tris.size() / 3);
     rcContext ctx(false);
     rcHeightfield* solid = rcAllocHeightfield();
     rcCompactHeightfield* chf = rcAllocCompactHeightfield();
     rcContourSet* cset = rcAllocContourSet();
     rcPolyMesh* pmesh = rcAllocPolyMesh();
     rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    unsigned char* navData = nullptr;
-    int navDataSize = 0;
     bool ok = solid && chf && cset && pmesh && dmesh &&
               rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-              rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
-                                   cfg.walkableClimb);
+              rcRasterizeTriangles(&ctx, soup.verts.data(), nverts, soup.tris.data(), soup.areas.data(),
+                                   ntris, *solid, cfg.walkableClimb);
     if (ok) {
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
         ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
         if (ok) {
-            for (const Footprint& f : obstacles) {
+            for (const Footprint& f : soup.obstacles) {
                 // Up to a cell above the top: a low obstacle's top, rasterised to the next cell up and
                 // walkable as a step from the ground, is carved too.
                 rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3),
@@ -328,26 +406,21 @@ bool Navigation::build() {
         params.walkableHeight = s.agentHeight;
         params.walkableRadius = s.agentRadius;
         params.walkableClimb = s.agentMaxClimb;
+        params.tileX = tileX;
+        params.tileY = tileY;
         rcVcopy(params.bmin, pmesh->bmin);
         rcVcopy(params.bmax, pmesh->bmax);
         params.cs = cfg.cs;
         params.ch = cfg.ch;
         params.buildBvTree = true;
-        ok = dtCreateNavMeshData(&params, &navData, &navDataSize);
-    } else {
-        ok = false;
+        ok = dtCreateNavMeshData(&params, &data, &size);
     }
     rcFreeHeightField(solid);
     rcFreeCompactHeightfield(chf);
     rcFreeContourSet(cset);
     rcFreePolyMesh(pmesh);
     rcFreePolyMeshDetail(dmesh);
-    if (!ok) {
-        dtFree(navData);
-        Log::error("Navigation bake failed: no navigation mesh for this scene.");
-        return false;
-    }
-    return adoptMesh(navData, navDataSize);
+    return ok;
 }
 
 bool Navigation::buildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
@@ -356,11 +429,11 @@ bool Navigation::buildRegions(rcContext& ctx, rcCompactHeightfield& chf, const r
         case NavMeshBuildSettings::Partition::Auto:  // chosen by the caller
         case NavMeshBuildSettings::Partition::Watershed:
             return rcBuildDistanceField(&ctx, chf) &&
-                   rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+                   rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
         case NavMeshBuildSettings::Partition::Monotone:
-            return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+            return rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
         case NavMeshBuildSettings::Partition::Layers:
-            return rcBuildLayerRegions(&ctx, chf, 0, cfg.minRegionArea);
+            return rcBuildLayerRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea);
     }
     return false;
 }

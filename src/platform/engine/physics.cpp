@@ -375,12 +375,21 @@ void PhysicsWorld::step(float deltaTime) {
     syncTransforms();
     // Flags the game flips at run time (an arrow dropping as a dynamic, solid body) and shapes it changes (a
     // crouching body) count from this step.
+    bool anyDynamic = false;
     for (auto& b : bodies_) {
         if (b->wantedKind() != b->kind || b->collider->isTrigger != b->trigger || b->shapeChanged() ||
             (b->kind == PhysicsBody::Kind::Dynamic && b->rigidbody->useGravity != b->useGravity))
             rebuild(*b);
+        anyDynamic = anyDynamic || b->kind == PhysicsBody::Kind::Dynamic;
     }
     syncTransforms();
+    // Only dynamic bodies are simulated; without one the step would only refresh what the queries and the
+    // trigger test find out for themselves.
+    if (anyDynamic) simulate(deltaTime);
+    detectTriggers();
+}
+
+void PhysicsWorld::simulate(float deltaTime) {
     const int subSteps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxSubStep - 1e-4f)));
     bullet_->world.stepSimulation(deltaTime, subSteps, deltaTime / static_cast<float>(subSteps));
     if (trace_) trace_->worldStepped(deltaTime, subSteps, deltaTime / static_cast<float>(subSteps));
@@ -394,7 +403,6 @@ void PhysicsWorld::step(float deltaTime) {
         b->rotation = t.rotation();
     }
     syncTransforms();
-    detectTriggers();
 }
 
 void PhysicsWorld::detectTriggers() {

@@ -157,6 +157,7 @@ class PhysicsWorld : private TransformWatcher {
     // Sets Bullet's per-pair switch-off between the body and every live partner of its collider.
     void applyIgnored(PhysicsBody& body, bool ignore);
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    void simulate(float deltaTime);
     void detectTriggers();
     bool accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const;
     // A moving body's filter: solid colliders on the mask that are neither the body nor switched off for it.
