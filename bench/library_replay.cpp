@@ -1,5 +1,7 @@
 #include "library_replay.h"
 
+#include <DetourCommon.h>
+#include <DetourNavMeshQuery.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -34,6 +36,17 @@ bool accepted(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers)
 }
 
 }  // namespace
+
+void snapAgent(dtCrowd& crowd, int index, const float* to) {
+    dtCrowdAgent* ag = crowd.getEditableAgent(index);
+    auto* query = const_cast<dtNavMeshQuery*>(crowd.getNavMeshQuery());
+    if (ag->corridor.movePosition(to, query, crowd.getFilter(ag->params.queryFilterType))) {
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        dtVset(ag->vel, 0.f, 0.f, 0.f);
+        dtVset(ag->nvel, 0.f, 0.f, 0.f);
+        dtVset(ag->dvel, 0.f, 0.f, 0.f);
+    }
+}
 
 struct LibraryReplay::Player {
     dtCrowd* crowd = nullptr;
@@ -84,6 +97,7 @@ struct LibraryReplay::Player {
             e.parked ? DT_CROWDAGENT_STATE_INVALID : DT_CROWDAGENT_STATE_WALKING;
     }
     void operator()(const CrowdUpdated& e) { crowd->update(e.deltaTime, nullptr); }
+    void operator()(const AgentSnapped& e) { snapAgent(*crowd, slot(e.index), &e.to.x); }
 
     void operator()(const Body& e) {
         removeBody(e.id);
@@ -279,6 +293,9 @@ void LibraryReplay::moveReset(int index) {
 }
 void LibraryReplay::agentParked(int index, bool parked) {
     events_.emplace_back(AgentParked{index, parked});
+}
+void LibraryReplay::agentSnapped(int index, const float* to) {
+    events_.emplace_back(AgentSnapped{index, Vec3{to[0], to[1], to[2]}});
 }
 void LibraryReplay::crowdUpdated(float deltaTime) {
     events_.emplace_back(CrowdUpdated{deltaTime});

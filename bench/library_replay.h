@@ -15,6 +15,9 @@
 
 namespace hunt::bench {
 
+// The navigation's arrival snap (see LibraryTrace::agentSnapped), on a raw crowd.
+void snapAgent(dtCrowd& crowd, int index, const float* to);
+
 class LibraryReplay : public LibraryTrace {
   public:
     // The calls that follow belong to a new frame.
@@ -33,6 +36,7 @@ class LibraryReplay : public LibraryTrace {
     void moveReset(int index) override;
     void agentParked(int index, bool parked) override;
     void crowdUpdated(float deltaTime) override;
+    void agentSnapped(int index, const float* to) override;
     void bodyAdded(const Body& body) override;
     void bodyRemoved(std::uint32_t id) override;
     void bodyMoved(std::uint32_t id, const Vec3& position, const Quat& rotation) override;
@@ -84,6 +88,10 @@ class LibraryReplay : public LibraryTrace {
     struct CrowdUpdated {
         float deltaTime;
     };
+    struct AgentSnapped {
+        int index;
+        Vec3 to;
+    };
     struct BodyRemoved {
         std::uint32_t id;
     };
@@ -127,10 +135,10 @@ class LibraryReplay : public LibraryTrace {
         std::uint32_t mask, self;
         std::uintptr_t selfGroup;
     };
-    using Event =
-        std::variant<CrowdCreated, Avoidance, AgentAdded, AgentRemoved, AgentParameters, MoveRequested,
-                     MoveReset, AgentParked, CrowdUpdated, Body, BodyRemoved, BodyMoved, WorldStepped,
-                     RayTested, SphereSwept, ContactTested, PairIgnored, CapsuleSwept, CapsuleOverlapTested>;
+    using Event = std::variant<CrowdCreated, Avoidance, AgentAdded, AgentRemoved, AgentParameters,
+                               MoveRequested, MoveReset, AgentParked, CrowdUpdated, AgentSnapped, Body,
+                               BodyRemoved, BodyMoved, WorldStepped, RayTested, SphereSwept, ContactTested,
+                               PairIgnored, CapsuleSwept, CapsuleOverlapTested>;
     struct Player;
 
     std::vector<Event> events_;

@@ -20,6 +20,7 @@
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
 #include "app/world_commands.h"
+#include "content/baked_meshes.h"
 #include "content/scenes.h"
 #include "menus/outside_pages.h"
 #include "platform/engine.h"
@@ -63,6 +64,7 @@ std::optional<Session> startSession(const std::string& dataDir, std::uint32_t se
         return std::nullopt;
     }
     content::registerScenes(*session.engine);
+    session.engine->navigation().setBakedMeshes(content::bakedMeshes());
     session.engine->scenes().loadScene(0);
     return session;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/worker_pool.h"
 
 namespace hunt {
 
@@ -39,6 +40,11 @@ class Stopwatch {
     double start_;
     double since_;
 };
+int workerCount(int asked) {
+    if (asked >= 0) return asked;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, EngineConfig::kMaxWorkers);
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -49,6 +55,7 @@ Engine::Engine(EngineConfig config)
       prefs_(std::make_unique<PrefsStore>(
           config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / kStoreFileName,
           config_.storeFileSystem ? *config_.storeFileSystem : StoreFileSystem::real())),
+      workers_(std::make_unique<WorkerPool>(workerCount(config_.workerThreads))),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       device_(config_.device) {

@@ -39,6 +39,7 @@ namespace hunt {
 class Collider;
 class Navigation;
 class PhysicsWorld;
+class WorkerPool;
 
 struct EngineConfig {
     std::filesystem::path dataDir;  // where the store file lives; empty keeps the store in memory only
@@ -48,6 +49,10 @@ struct EngineConfig {
     Device device{};                // the device the run pretends to be on
     // The store's file calls; null is the real system.
     StoreFileSystem* storeFileSystem = nullptr;
+    // Threads that help the crowd step besides the main thread; -1 picks as many as the machine has cores to
+    // spare, at most kMaxWorkers. Any number plays the same run, byte for byte (see Crowd).
+    int workerThreads = -1;
+    static constexpr int kMaxWorkers = 3;
 };
 
 // Wall-clock seconds the phases of the last frame took, measured only while profiling is on (it reads the
@@ -84,6 +89,7 @@ class Engine {
     Application& application() { return application_; }
     PhysicsWorld& physics() { return *physics_; }
     Navigation& navigation() { return *navigation_; }
+    WorkerPool& workers() { return *workers_; }
     const Navigation& navigation() const { return *navigation_; }
     Device& device() { return device_; }
     const Device& device() const { return device_; }
@@ -183,6 +189,7 @@ class Engine {
     RenderSettings renderSettings_;
     Application application_;
     // Before the objects: colliders and agents leave these as the objects go.
+    std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Navigation> navigation_;
     Device device_;

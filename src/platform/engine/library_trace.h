@@ -28,6 +28,9 @@ class LibraryTrace {
     // The agent is left out of the crowd's work (its state set invalid) or let back in (walking).
     virtual void agentParked(int index, bool parked) = 0;
     virtual void crowdUpdated(float deltaTime) = 0;
+    // After a step: the agent's corridor moved to `to` and, when that succeeds, the agent set there at rest
+    // (an arrival's last centimetres).
+    virtual void agentSnapped(int index, const float* to) = 0;
 
     // --- Bullet's world (ids are the physics world's body ids)
     struct Body {

@@ -2,6 +2,7 @@
 
 #include <DetourCrowd.h>
 
+#include "platform/engine/crowd.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"

@@ -12,11 +12,13 @@
 #include <cstdint>
 
 #include "platform/engine/collider.h"
+#include "platform/engine/crowd.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh_agent.h"
+#include "platform/engine/worker_pool.h"
 
 namespace hunt {
 
@@ -24,6 +26,7 @@ namespace {
 
 constexpr float kMaxAgentRadius = 2.f;  // metres; larger agents are clamped to it
 constexpr int kQueryNodes = 4096;
+constexpr std::size_t kParallelAgents = 64;
 constexpr int kStraightPathMax = 256;
 // How far from a requested destination the mesh may be and still take the order.
 constexpr float kDestinationExtents[3] = {2.f, 4.f, 2.f};
@@ -86,10 +89,9 @@ Navigation::~Navigation() {
 void Navigation::freeMesh() {
     for (NavMeshAgent* a : agents_)
         a->crowdIndex_ = -1;
-    dtFreeCrowd(crowd_);
+    crowd_.reset();
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
-    crowd_ = nullptr;
     query_ = nullptr;
     mesh_ = nullptr;
 }
@@ -101,9 +103,9 @@ bool Navigation::adoptMesh(dtNavMesh* mesh) {
     reportedFull_ = false;
     mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
-    crowd_ = dtAllocCrowd();
-    if (!query_ || !crowd_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
-        !crowd_->init(capacity_, kMaxAgentRadius, mesh_)) {
+    crowd_ = std::make_unique<Crowd>();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
+        !crowd_->init(capacity_, kMaxAgentRadius, mesh_, engine_.workers().workers())) {
         freeMesh();
         return false;
     }
@@ -350,7 +352,8 @@ void Navigation::update(float deltaTime) {
         }
         applyParameters(*a);
     }
-    crowd_->update(deltaTime, nullptr);
+    // Worker threads help only where there is enough work to share.
+    crowd_->update(deltaTime, agents_.size() >= kParallelAgents ? &engine_.workers() : nullptr);
     if (trace_) trace_->crowdUpdated(deltaTime);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
@@ -388,6 +391,7 @@ void Navigation::settleArrival(NavMeshAgent& agent, float deltaTime) {
             dtVset(ag->nvel, 0.f, 0.f, 0.f);
             dtVset(ag->dvel, 0.f, 0.f, 0.f);
         }
+        if (trace_) trace_->agentSnapped(agent.crowdIndex_, to);
         return;
     }
     // An agent held still (stopped, or its speed taken away) makes no progress by choice, not by fault; the

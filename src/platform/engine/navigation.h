@@ -17,24 +17,36 @@
 //
 // Everything is allocated by the bake and when agents join; the per-frame update allocates nothing.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/math.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtCrowd;
 class rcContext;
 struct rcCompactHeightfield;
 struct rcConfig;
 
 namespace hunt {
 
+class Crowd;
 class Engine;
 class LibraryTrace;
 class NavMeshAgent;
+
+// A mesh baked ahead of time (when the game is built) for one island's geometry: a bake whose geometry and
+// settings give the same key takes a copy of it instead of baking. Any change of either gives another key,
+// so a cached mesh is exactly what the bake would make.
+struct BakedMesh {
+    std::uint64_t key;
+    const unsigned char* data;
+    std::size_t size;
+};
 
 struct NavMeshHit {
     Vec3 position{0.f};
@@ -95,6 +107,11 @@ class Navigation {
     // Gathers the islands and bakes none (what a scene load does); false when there is nothing to walk on.
     bool prepare();
     bool hasMesh() const { return mesh_ != nullptr; }
+    // Meshes to take instead of baking (see BakedMesh); they must outlive the navigation.
+    void setBakedMeshes(std::span<const BakedMesh> meshes) { baked_ = meshes; }
+    // For the tool that bakes them: every island found by prepare() baked alone, with its key.
+    void bakeEachIsland(
+        const std::function<void(std::uint64_t key, const unsigned char* data, int size)>& out);
     // The islands of ground the last bake or scene load found, and how many of them are in the mesh.
     std::size_t islandCount() const;
     std::size_t bakedIslandCount() const;
@@ -138,7 +155,13 @@ class Navigation {
     struct Soup;
     static constexpr int kTileCells = 128;  // cells across a tile of a tiled bake
     bool build();
+    // The wanted islands in one soup; the largest one's footprint in square metres.
+    float gatherSoup(Soup& soup) const;
+    bool tiledFor(float largestArea) const;
+    std::uint64_t keyOf(const Soup& soup) const;
     rcConfig baseConfig() const;
+    rcConfig oneTileConfig(const Soup& soup) const;
+    NavMeshBuildSettings::Partition oneTilePartition() const;
     bool bakeOneTile(const Soup& soup, dtNavMesh& mesh) const;
     bool bakeTiles(const Soup& soup, dtNavMesh& mesh) const;
     // The soup within the config's bounds baked into one tile's data; true and no data when nothing there is
@@ -158,7 +181,7 @@ class Navigation {
     float stepTime_ = 0.f;  // seconds not stepped yet at a slower crowd rate
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
-    dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<Crowd> crowd_;
     LibraryTrace* trace_ = nullptr;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
     struct Islands {
@@ -167,6 +190,7 @@ class Navigation {
         std::vector<Island> list;
     };
     std::unique_ptr<Islands> islands_;
+    std::span<const BakedMesh> baked_;
     int capacity_ = 0;           // the crowd's room
     bool reportedFull_ = false;  // the crowd said once that it is full
     // Working space for the remaining-distance and path queries, sized once.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
@@ -227,10 +229,8 @@ struct Navigation::Soup {
     float bmax[3] = {0.f, 0.f, 0.f};
 };
 
-bool Navigation::build() {
-    freeMesh();
-    Soup soup;
-    float largest = 0.f;  // square metres, the largest wanted island's footprint
+float Navigation::gatherSoup(Soup& soup) const {
+    float largest = 0.f;
     for (const Island& island : islands_->list) {
         if (!island.wanted) continue;
         const int base = static_cast<int>(soup.verts.size() / 3);
@@ -241,19 +241,96 @@ bool Navigation::build() {
         soup.obstacles.insert(soup.obstacles.end(), island.obstacles.begin(), island.obstacles.end());
         largest = std::max(largest, (island.maxX - island.minX) * (island.maxZ - island.minZ));
     }
-    if (soup.tris.empty()) return false;
-    rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), soup.bmin, soup.bmax);
-    soup.bmax[1] += settings_.agentHeight;
+    if (!soup.tris.empty()) {
+        rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), soup.bmin, soup.bmax);
+        soup.bmax[1] += settings_.agentHeight;
+    }
+    return largest;
+}
 
+bool Navigation::tiledFor(float largestArea) const {
+    return settings_.partition == NavMeshBuildSettings::Partition::Auto &&
+           largestArea > NavMeshBuildSettings::kAutoWatershedArea;
+}
+
+std::uint64_t Navigation::keyOf(const Soup& soup) const {
+    // FNV-1a over everything the bake reads. The bake's own code is not in it: the cache is made by the same
+    // build of the game that reads it.
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto mix = [&h](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ULL;
+    };
+    const auto mixAll = [&mix](const auto& v) { mix(v.data(), v.size() * sizeof(v[0])); };
+    mixAll(soup.verts);
+    mixAll(soup.tris);
+    mixAll(soup.areas);
+    for (const Footprint& f : soup.obstacles) {
+        mixAll(f.verts);
+        mix(&f.minY, sizeof f.minY);
+        mix(&f.maxY, sizeof f.maxY);
+    }
+    const NavMeshBuildSettings& s = settings_;
+    for (const float v :
+         {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope})
+        mix(&v, sizeof v);
+    mix(&s.partition, sizeof s.partition);
+    return h;
+}
+
+bool Navigation::build() {
+    freeMesh();
+    Soup soup;
+    const float largest = gatherSoup(soup);
+    if (soup.tris.empty()) return false;
     dtNavMesh* mesh = dtAllocNavMesh();
-    const bool tiled = settings_.partition == NavMeshBuildSettings::Partition::Auto &&
-                       largest > NavMeshBuildSettings::kAutoWatershedArea;
-    if (!mesh || !(tiled ? bakeTiles(soup, *mesh) : bakeOneTile(soup, *mesh))) {
+    const bool tiled = tiledFor(largest);
+    bool ok = mesh != nullptr;
+    // One tile baked ahead of time: a copy of it (the mesh frees what it is given).
+    const BakedMesh* cached = nullptr;
+    if (ok && !tiled && !baked_.empty()) {
+        const std::uint64_t key = keyOf(soup);
+        for (const BakedMesh& b : baked_)
+            if (b.key == key) cached = &b;
+    }
+    if (cached) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached->size), DT_ALLOC_PERM));
+        ok = data != nullptr;
+        if (ok) std::memcpy(data, cached->data, cached->size);
+        if (ok && dtStatusFailed(mesh->init(data, static_cast<int>(cached->size), DT_TILE_FREE_DATA))) {
+            dtFree(data);
+            ok = false;
+        }
+    } else if (ok) {
+        ok = tiled ? bakeTiles(soup, *mesh) : bakeOneTile(soup, *mesh);
+    }
+    if (!ok) {
         dtFreeNavMesh(mesh);
         Log::error("Navigation bake failed: no navigation mesh for this scene.");
         return false;
     }
     return adoptMesh(mesh);
+}
+
+void Navigation::bakeEachIsland(const std::function<void(std::uint64_t, const unsigned char*, int)>& out) {
+    std::vector<bool> wanted;
+    for (Island& island : islands_->list)
+        wanted.push_back(std::exchange(island.wanted, false));
+    for (Island& island : islands_->list) {
+        if (!island.walkable) continue;
+        island.wanted = true;
+        Soup soup;
+        const float largest = gatherSoup(soup);
+        island.wanted = false;
+        if (tiledFor(largest)) continue;  // tiles are baked at run time
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (bakeTile(soup, oneTileConfig(soup), oneTilePartition(), 0, 0, data, size) && data)
+            out(keyOf(soup), data, size);
+        dtFree(data);
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        islands_->list[i].wanted = wanted[i];
 }
 
 // Cell sizes and the other parameters every tile shares.
@@ -278,7 +355,7 @@ rcConfig Navigation::baseConfig() const {
     return cfg;
 }
 
-bool Navigation::bakeOneTile(const Soup& soup, dtNavMesh& mesh) const {
+rcConfig Navigation::oneTileConfig(const Soup& soup) const {
     rcConfig cfg = baseConfig();
     // The grid's corner on a lattice of whole cells from the world's origin: an island comes out of the bake
     // the same, cell for cell, whichever other islands are baked with it.
@@ -287,16 +364,24 @@ bool Navigation::bakeOneTile(const Soup& soup, dtNavMesh& mesh) const {
     cfg.bmin[2] = std::floor(soup.bmin[2] / cfg.cs) * cfg.cs;
     rcVcopy(cfg.bmax, soup.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+NavMeshBuildSettings::Partition Navigation::oneTilePartition() const {
+    return settings_.partition == NavMeshBuildSettings::Partition::Auto
+               ? NavMeshBuildSettings::Partition::Watershed
+               : settings_.partition;
+}
+
+bool Navigation::bakeOneTile(const Soup& soup, dtNavMesh& mesh) const {
+    const rcConfig cfg = oneTileConfig(soup);
     if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) {
         Log::error("Navigation bake skipped: the walkable geometry spans more than 16 million cells.");
         return false;
     }
-    NavMeshBuildSettings::Partition partition = settings_.partition;
-    if (partition == NavMeshBuildSettings::Partition::Auto)
-        partition = NavMeshBuildSettings::Partition::Watershed;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!bakeTile(soup, cfg, partition, 0, 0, data, size) || !data) return false;
+    if (!bakeTile(soup, cfg, oneTilePartition(), 0, 0, data, size) || !data) return false;
     if (dtStatusFailed(mesh.init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
         return false;
