@@ -55,6 +55,8 @@ struct LibraryReplay::Player {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // The engine's configuration of the same world (see physics.cpp).
+    bool deferred = (broadphase.m_deferedcollide = true);
     // By id and by slot: a lookup costs the replay nothing that the engine would not pay too.
     std::vector<std::unique_ptr<MirrorBody>> bodies;
     std::vector<int> agents;       // recorded crowd slot to the replay crowd's slot

@@ -1,11 +1,14 @@
 // Ray queries and crowd updates in a busy scene: 200 m of ground, 50 obstacles and 300 agents, each agent
 // with a kinematic capsule collider, as prey and NPCs carry.
 //
-//   scripts/build bench && build/bench/hunt_bench
+//   scripts/build bench && taskset -c 2 build/bench/hunt_bench
+//   --benchmark_filter='BM_(Raycast|Sphere|Crowd|Frame|Bake)' HUNT_BENCH_WORKERS=3 taskset -c 2-5
+//   build/bench/hunt_bench --benchmark_filter=BM_CrowdUpdate
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +22,16 @@ constexpr int kObstacles = 50;
 constexpr int kAgents = 300;
 constexpr float kHalfSize = 100.f;
 
+// The crowd's worker threads: none, unless HUNT_BENCH_WORKERS says how many (give the process the cores).
+EngineConfig benchConfig() {
+    EngineConfig config;
+    const char* workers = std::getenv("HUNT_BENCH_WORKERS");
+    config.workerThreads = workers ? std::atoi(workers) : 0;
+    return config;
+}
+
 struct Scene {
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(benchConfig());
     std::vector<NavMeshAgent*> agents;
 
     Vec3 randomPoint() {
@@ -139,8 +150,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         s.engine->navigation().update(1.f / 60.f);
-        if (++frame % 60 == 0)
-            s.retarget();
+        if (++frame % 60 == 0) s.retarget();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["us_per_agent"] = seconds * 1e6 / static_cast<double>(state.iterations()) / kAgents;

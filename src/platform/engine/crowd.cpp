@@ -5,6 +5,7 @@
 #include <DetourObstacleAvoidance.h>
 #include <DetourProximityGrid.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -29,18 +30,22 @@ constexpr int kCollisionIterations = 4;
 constexpr int kQuickSearchIters = 20;
 constexpr int kQuickSearchMaxResult = 32;
 
-void integrate(dtCrowdAgent* ag, const float dt) {
+// Detour's integration, into `vel` and `pos` instead of the agent's own: its neighbours may still be reading
+// the agent's velocity and place.
+void integrate(const dtCrowdAgent* ag, const float dt, float* vel, float* pos) {
+    dtVcopy(vel, ag->vel);
+    dtVcopy(pos, ag->npos);
     // Fake dynamic constraint.
     const float maxDelta = ag->params.maxAcceleration * dt;
     float dv[3];
-    dtVsub(dv, ag->nvel, ag->vel);
+    dtVsub(dv, ag->nvel, vel);
     const float ds = dtVlen(dv);
     if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-    dtVadd(ag->vel, ag->vel, dv);
-    if (dtVlen(ag->vel) > 0.0001f)
-        dtVmad(ag->npos, ag->npos, ag->vel, dt);
+    dtVadd(vel, vel, dv);
+    if (dtVlen(vel) > 0.0001f)
+        dtVmad(pos, pos, vel, dt);
     else
-        dtVset(ag->vel, 0, 0, 0);
+        dtVset(vel, 0, 0, 0);
 }
 
 float distanceToGoal(const dtCrowdAgent* ag, const float range) {
@@ -198,6 +203,7 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav, int worker
         if (!agents_[i].corridor.init(maxPathResult_)) return false;
     }
     active_.reserve(static_cast<std::size_t>(maxAgents));
+    moved_.resize(static_cast<std::size_t>(maxAgents));
     helpers_.resize(static_cast<std::size_t>(workers) + 1);
     for (Helper& h : helpers_) {
         // The queries are mostly local searches: no need for a large node pool.
@@ -325,9 +331,14 @@ void Crowd::eachAgent(WorkerPool* pool, Fn&& fn) {
             call(i, 0);
 }
 
-void Crowd::checkPathValidity(const float dt) {
-    for (dtCrowdAgent* ag : active_) {
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+template <class Fn>
+void Crowd::eachAgentNow(Fn&& fn) {
+    for (dtCrowdAgent* ag : active_)
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING) fn(ag);
+}
+
+void Crowd::checkPathValidity(dtCrowdAgent* ag, const float dt, dtNavMeshQuery* query) {
+    {
         ag->targetReplanTime += dt;
         bool replan = false;
         // First check that the current location is valid.
@@ -336,12 +347,12 @@ void Crowd::checkPathValidity(const float dt) {
         dtPolyRef agentRef = ag->corridor.getFirstPoly();
         dtVcopy(agentPos, ag->npos);
         const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
-        if (!query_->isValidPolyRef(agentRef, filter)) {
+        if (!query->isValidPolyRef(agentRef, filter)) {
             // Not valid: find the nearest place again.
             float nearest[3];
             dtVcopy(nearest, agentPos);
             agentRef = 0;
-            query_->findNearestPoly(ag->npos, placementHalfExtents_, filter, &agentRef, nearest);
+            query->findNearestPoly(ag->npos, placementHalfExtents_, filter, &agentRef, nearest);
             dtVcopy(agentPos, nearest);
             if (!agentRef) {
                 // Nowhere on the mesh.
@@ -349,7 +360,7 @@ void Crowd::checkPathValidity(const float dt) {
                 ag->partial = false;
                 ag->boundary.reset();
                 ag->state = DT_CROWDAGENT_STATE_INVALID;
-                continue;
+                return;
             }
             // The first polygon valid; the rest of the path kept, so that the replan can adjust it.
             ag->corridor.fixPathStart(agentRef, agentPos);
@@ -358,15 +369,14 @@ void Crowd::checkPathValidity(const float dt) {
             replan = true;
         }
         if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
-            continue;
+            return;
         // The target where it was asked for, or near it.
         if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
-            if (!query_->isValidPolyRef(ag->targetRef, filter)) {
+            if (!query->isValidPolyRef(ag->targetRef, filter)) {
                 float nearest[3];
                 dtVcopy(nearest, ag->targetPos);
                 ag->targetRef = 0;
-                query_->findNearestPoly(ag->targetPos, placementHalfExtents_, filter, &ag->targetRef,
-                                        nearest);
+                query->findNearestPoly(ag->targetPos, placementHalfExtents_, filter, &ag->targetRef, nearest);
                 dtVcopy(ag->targetPos, nearest);
                 replan = true;
             }
@@ -377,7 +387,7 @@ void Crowd::checkPathValidity(const float dt) {
             }
         }
         // The corridor ahead gone bad: plan again.
-        if (!ag->corridor.isValid(kCheckLookahead, query_, filter)) replan = true;
+        if (!ag->corridor.isValid(kCheckLookahead, query, filter)) replan = true;
         // Near the end of a path that does not reach the target: plan again.
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetReplanTime > kTargetReplanDelay &&
             ag->corridor.getPathCount() < kCheckLookahead && ag->corridor.getLastPoly() != ag->targetRef)
@@ -537,13 +547,88 @@ void Crowd::updateTopologyOptimization(const float dt) {
     }
 }
 
+void Crowd::findSurroundings(dtCrowdAgent* ag, Helper& h) {
+    const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
+    // The walls again once it has gone some way, or when they have changed.
+    const float updateThr = ag->params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
+        !ag->boundary.isValid(h.query, filter))
+        ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, h.query,
+                            filter);
+    ag->nneis = neighboursOf(ag->npos, ag->params.height, ag->params.collisionQueryRange, ag, ag->neis,
+                             DT_CROWDAGENT_MAX_NEIGHBOURS, active_.data(), grid_);
+    for (int j = 0; j < ag->nneis; j++)
+        ag->neis[j].idx = indexOf(active_[static_cast<std::size_t>(ag->neis[j].idx)]);
+}
+
+void Crowd::findCorners(dtCrowdAgent* ag, Helper& h) {
+    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+        return;
+    const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, h.query, filter);
+    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+        const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+        ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, h.query, filter);
+    }
+}
+
+void Crowd::steer(dtCrowdAgent* ag) {
+    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) return;
+    float dvel[3] = {0, 0, 0};
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        dtVcopy(dvel, ag->targetPos);
+        ag->desiredSpeed = dtVlen(ag->targetPos);
+    } else {
+        if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+            smoothSteerDirection(ag, dvel);
+        else
+            straightSteerDirection(ag, dvel);
+        // Slower toward the end of the path.
+        const float slowDownRadius = ag->params.radius * 2;
+        const float speedScale = distanceToGoal(ag, slowDownRadius) / slowDownRadius;
+        ag->desiredSpeed = ag->params.maxSpeed;
+        dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
+    }
+    if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
+        const float separationDist = ag->params.collisionQueryRange;
+        const float invSeparationDist = 1.0f / separationDist;
+        const float separationWeight = ag->params.separationWeight;
+        float w = 0;
+        float disp[3] = {0, 0, 0};
+        for (int j = 0; j < ag->nneis; ++j) {
+            const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
+            float diff[3];
+            dtVsub(diff, ag->npos, nei->npos);
+            diff[1] = 0;
+            const float distSqr = dtVlenSqr(diff);
+            if (distSqr < 0.00001f) continue;
+            if (distSqr > dtSqr(separationDist)) continue;
+            const float dist = dtMathSqrtf(distSqr);
+            const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+            dtVmad(disp, disp, diff, weight / dist);
+            w += 1.0f;
+        }
+        if (w > 0.0001f) {
+            dtVmad(dvel, dvel, disp, 1.0f / w);
+            // No faster than the desired speed.
+            const float speedSqr = dtVlenSqr(dvel);
+            const float desiredSqr = dtSqr(ag->desiredSpeed);
+            if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+        }
+    }
+    dtVcopy(ag->dvel, dvel);
+}
+
 void Crowd::update(const float dt, WorkerPool* pool) {
     active_.clear();
     for (int i = 0; i < maxAgents_; ++i)
         if (agents_[i].active) active_.push_back(&agents_[i]);
     dtCrowdAgent* const* agents = active_.data();
 
-    checkPathValidity(dt);
+    // Serial: it costs less than sharing it out would.
+    for (dtCrowdAgent* ag : active_)
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING) checkPathValidity(ag, dt, query_);
     updateMoveRequest();
     updateTopologyOptimization(dt);
 
@@ -555,117 +640,61 @@ void Crowd::update(const float dt, WorkerPool* pool) {
         grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
 
-    // The walls and agents near each agent.
+    // Each agent's walls and neighbours, the corners it steers for (with a shortcut to the one after the next
+    // when that is in sight) and its wish: all from where everybody stands, which none of this moves.
     eachAgent(pool, [&](dtCrowdAgent* ag, Helper& h) {
-        const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
-        // The walls again once it has gone some way, or when they have changed.
-        const float updateThr = ag->params.collisionQueryRange * 0.25f;
-        if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
-            !ag->boundary.isValid(h.query, filter))
-            ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange,
-                                h.query, filter);
-        ag->nneis = neighboursOf(ag->npos, ag->params.height, ag->params.collisionQueryRange, ag, ag->neis,
-                                 DT_CROWDAGENT_MAX_NEIGHBOURS, agents, grid_);
-        for (int j = 0; j < ag->nneis; j++)
-            ag->neis[j].idx = indexOf(agents[ag->neis[j].idx]);
+        findSurroundings(ag, h);
+        findCorners(ag, h);
+        steer(ag);
     });
 
-    // The corners to steer for, and a shortcut to the one after the next when it is in sight.
-    eachAgent(pool, [&](dtCrowdAgent* ag, Helper& h) {
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
-            return;
-        const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                DT_CROWDAGENT_MAX_CORNERS, h.query, filter);
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
-            const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
-            ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, h.query, filter);
-        }
-    });
     // (The meshes have no off-mesh connections, so there is none to take.)
 
-    // Steering.
-    eachAgent(pool, [&](dtCrowdAgent* ag, Helper&) {
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) return;
-        float dvel[3] = {0, 0, 0};
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-            dtVcopy(dvel, ag->targetPos);
-            ag->desiredSpeed = dtVlen(ag->targetPos);
-        } else {
-            if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
-                smoothSteerDirection(ag, dvel);
-            else
-                straightSteerDirection(ag, dvel);
-            // Slower toward the end of the path.
-            const float slowDownRadius = ag->params.radius * 2;
-            const float speedScale = distanceToGoal(ag, slowDownRadius) / slowDownRadius;
-            ag->desiredSpeed = ag->params.maxSpeed;
-            dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
-        }
-        if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
-            const float separationDist = ag->params.collisionQueryRange;
-            const float invSeparationDist = 1.0f / separationDist;
-            const float separationWeight = ag->params.separationWeight;
-            float w = 0;
-            float disp[3] = {0, 0, 0};
-            for (int j = 0; j < ag->nneis; ++j) {
-                const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
-                float diff[3];
-                dtVsub(diff, ag->npos, nei->npos);
-                diff[1] = 0;
-                const float distSqr = dtVlenSqr(diff);
-                if (distSqr < 0.00001f) continue;
-                if (distSqr > dtSqr(separationDist)) continue;
-                const float dist = dtMathSqrtf(distSqr);
-                const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
-                dtVmad(disp, disp, diff, weight / dist);
-                w += 1.0f;
-            }
-            if (w > 0.0001f) {
-                dtVmad(dvel, dvel, disp, 1.0f / w);
-                // No faster than the desired speed.
-                const float speedSqr = dtVlenSqr(dvel);
-                const float desiredSqr = dtSqr(ag->desiredSpeed);
-                if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
-            }
-        }
-        dtVcopy(ag->dvel, dvel);
-    });
-
-    // A safe velocity among the neighbours and walls.
+    // A safe velocity among the neighbours and walls, and the move it makes (kept aside while the others
+    // still read this agent's velocity and place).
     eachAgent(pool, [&](dtCrowdAgent* ag, Helper& h) {
         if (!(ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
             dtVcopy(ag->nvel, ag->dvel);
-            return;
+        } else {
+            dtObstacleAvoidanceQuery& avoid = *h.avoidance;
+            avoid.reset();
+            for (int j = 0; j < ag->nneis; ++j) {
+                const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
+                avoid.addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+            }
+            for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
+                const float* s = ag->boundary.getSegment(j);
+                if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
+                avoid.addSegment(s, s + 3);
+            }
+            avoid.sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel,
+                                         ag->nvel, &avoidance_[ag->params.obstacleAvoidanceType], nullptr);
         }
-        dtObstacleAvoidanceQuery& avoid = *h.avoidance;
-        avoid.reset();
-        for (int j = 0; j < ag->nneis; ++j) {
-            const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
-            avoid.addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
-        }
-        for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
-            const float* s = ag->boundary.getSegment(j);
-            if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
-            avoid.addSegment(s, s + 3);
-        }
-        avoid.sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel,
-                                     ag->nvel, &avoidance_[ag->params.obstacleAvoidanceType], nullptr);
+        const auto slot = static_cast<std::size_t>(indexOf(ag));
+        integrate(ag, dt, moved_[slot].vel, moved_[slot].pos);
     });
 
-    eachAgent(pool, [&](dtCrowdAgent* ag, Helper&) { integrate(ag, dt); });
-
-    // Agents that overlap push each other apart, a few rounds, everybody from where the round began.
-    for (int iter = 0; iter < kCollisionIterations; ++iter) {
+    // Agents that overlap push each other apart, a few rounds, everybody from where the round began. The
+    // first round starts from the moves kept aside, and takes them over. A round in which nobody overlaps
+    // moves nobody (it adds a zero), and no later round would either: the rounds stop there, and the zero is
+    // added as the agents go on along the mesh.
+    bool settled = false;
+    for (int iter = 0; iter < kCollisionIterations && !settled; ++iter) {
+        const bool first = iter == 0;
+        const auto placeOf = [&](const dtCrowdAgent* a) -> const float* {
+            return first ? moved_[static_cast<std::size_t>(indexOf(a))].pos : a->npos;
+        };
+        std::atomic<int> pushed{0};
         eachAgent(pool, [&](dtCrowdAgent* ag, Helper&) {
             const int idx0 = indexOf(ag);
+            const float* here = placeOf(ag);
             dtVset(ag->disp, 0, 0, 0);
             float w = 0;
             for (int j = 0; j < ag->nneis; ++j) {
                 const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
                 const int idx1 = indexOf(nei);
                 float diff[3];
-                dtVsub(diff, ag->npos, nei->npos);
+                dtVsub(diff, here, placeOf(nei));
                 diff[1] = 0;
                 float dist = dtVlenSqr(diff);
                 if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
@@ -687,13 +716,24 @@ void Crowd::update(const float dt, WorkerPool* pool) {
             if (w > 0.0001f) {
                 const float iw = 1.0f / w;
                 dtVscale(ag->disp, ag->disp, iw);
+                pushed.fetch_add(1, std::memory_order_relaxed);
             }
         });
-        eachAgent(pool, [&](dtCrowdAgent* ag, Helper&) { dtVadd(ag->npos, ag->npos, ag->disp); });
+        // The moves kept aside are the agents' own from here on; nobody reads them after the first round.
+        if (first)
+            eachAgentNow([&](dtCrowdAgent* ag) {
+                const auto slot = static_cast<std::size_t>(indexOf(ag));
+                dtVcopy(ag->vel, moved_[slot].vel);
+                dtVcopy(ag->npos, moved_[slot].pos);
+            });
+        settled = pushed.load(std::memory_order_relaxed) == 0;
+        if (!settled)
+            eachAgent(pool, [&](dtCrowdAgent* ag, Helper&) { dtVadd(ag->npos, ag->npos, ag->disp); });
     }
 
     // Along the mesh to the new place.
     eachAgent(pool, [&](dtCrowdAgent* ag, Helper& h) {
+        if (settled) dtVadd(ag->npos, ag->npos, ag->disp);
         ag->corridor.movePosition(ag->npos, h.query, &filters_[ag->params.queryFilterType]);
         dtVcopy(ag->npos, ag->corridor.getPos());
         // Without a path, the corridor is the one polygon it stands on.

@@ -54,13 +54,18 @@ class Crowd {
 
   private:
     struct Helper;  // a thread's own queries
-    void checkPathValidity(float dt);
+    void checkPathValidity(dtCrowdAgent* agent, float dt, dtNavMeshQuery* query);
+    void findSurroundings(dtCrowdAgent* agent, Helper& helper);
+    void findCorners(dtCrowdAgent* agent, Helper& helper);
+    void steer(dtCrowdAgent* agent);
     void updateMoveRequest();
     void updateTopologyOptimization(float dt);
     bool requestMoveTargetReplan(int index, dtPolyRef ref, const float* pos);
     int indexOf(const dtCrowdAgent* agent) const { return static_cast<int>(agent - agents_.get()); }
     template <class Fn>
     void eachAgent(WorkerPool* pool, Fn&& fn);
+    template <class Fn>
+    void eachAgentNow(Fn&& fn);  // on this thread
 
     int maxAgents_ = 0;
     float maxAgentRadius_ = 0.f;
@@ -68,6 +73,11 @@ class Crowd {
     int maxPathResult_ = 256;
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<dtCrowdAgent*> active_;  // the active agents of the step, in slot order
+    struct Move {
+        float vel[3];
+        float pos[3];
+    };
+    std::vector<Move> moved_;  // by slot: an agent's integrated velocity and place, kept aside
     std::vector<dtPolyRef> pathResult_;
     dtPathQueue pathQueue_;
     dtProximityGrid* grid_ = nullptr;

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "platform/engine/collider.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
@@ -42,7 +46,12 @@ class Stopwatch {
 };
 int workerCount(int asked) {
     if (asked >= 0) return asked;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores this process may run on (a process pinned to one core has none to spare), not the machine's.
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
     return std::clamp(cores - 1, 0, EngineConfig::kMaxWorkers);
 }
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 
 constexpr float kMaxAgentRadius = 2.f;  // metres; larger agents are clamped to it
 constexpr int kQueryNodes = 4096;
-constexpr std::size_t kParallelAgents = 64;
+constexpr std::size_t kParallelAgents = 128;
 constexpr int kStraightPathMax = 256;
 // How far from a requested destination the mesh may be and still take the order.
 constexpr float kDestinationExtents[3] = {2.f, 4.f, 2.f};
@@ -249,6 +249,7 @@ bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDesti
     const Vec3 placed{nearest[0], nearest[1], nearest[2]};
     if (agent.updatePosition) agent.transform().setPosition(placed);
     agent.lastPlaced_ = agent.transform().position();
+    agent.lastCrowdPos_ = Vec3{std::nanf("")};  // the next step puts the object where the crowd has it
     if (agent.hasDestination_) requestMove(agent, agent.destination_);
     return true;
 }
@@ -361,9 +362,12 @@ void Navigation::update(float deltaTime) {
         parkIfStill(*a);
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         Transform& t = a->transform();
-        if (a->updatePosition) {
-            t.setPosition(Vec3{ag->npos[0], ag->npos[1], ag->npos[2]});
+        // An agent that did not move, on an object that did not move, is already where it is put.
+        const Vec3 npos{ag->npos[0], ag->npos[1], ag->npos[2]};
+        if (a->updatePosition && !(npos == a->lastCrowdPos_ && t.position() == a->lastPlaced_)) {
+            t.setPosition(npos);
             a->lastPlaced_ = t.position();
+            a->lastCrowdPos_ = npos;
         }
         const Vec3 v{ag->vel[0], 0.f, ag->vel[2]};
         if (a->updateRotation && glm::length(v) > 0.1f) {

@@ -81,6 +81,9 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // A moved body's overlapping pairs are found when the simulation steps, not each time it moves: only the
+    // simulation uses them (queries and the trigger test look for themselves), and it may not step at all.
+    Bullet() { broadphase.m_deferedcollide = true; }
 };
 
 GameObject* RaycastHit::gameObject() const {

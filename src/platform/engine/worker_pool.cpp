@@ -5,9 +5,32 @@
 namespace hunt {
 
 namespace {
-// Checks of the next run before a worker sleeps (each a yield of the processor, about a microsecond): enough
-// to span the gaps between the runs of one crowd step, not the frame between two steps.
-constexpr int kSpins = 200;
+// How long a waiting thread checks before it gives its core away: the runs of one crowd step follow each
+// other within microseconds, the next frame's steps come much later.
+constexpr int kPauses = 4000;  // a few microseconds of busy checks
+constexpr int kYields = 200;   // then about as many microseconds of yields, before sleeping
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins until `done` holds, or gives up (false) after the pauses and the yields.
+template <class Done>
+bool spinUntil(Done done) {
+    for (int i = 0; i < kPauses; ++i) {
+        if (done()) return true;
+        pause();
+    }
+    for (int i = 0; i < kYields; ++i) {
+        if (done()) return true;
+        std::this_thread::yield();
+    }
+    return done();
+}
 }  // namespace
 
 WorkerPool::WorkerPool(int workers) {
@@ -31,11 +54,12 @@ void WorkerPool::dispatch(int count, Call call, void* fn) {
     chunk_ = std::max(1, count / (4 * (workers() + 1)));
     next_.store(0, std::memory_order_relaxed);
     busy_.store(workers(), std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_acq_rel);
-    generation_.notify_all();
+    // Sequentially consistent with a sleeper's count and check: one of them sees the other.
+    generation_.fetch_add(1, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) > 0) generation_.notify_all();
     take(0);
-    while (busy_.load(std::memory_order_acquire) != 0)
-        std::this_thread::yield();
+    while (!spinUntil([this] { return busy_.load(std::memory_order_acquire) == 0; })) {
+    }
 }
 
 void WorkerPool::take(int worker) {
@@ -51,16 +75,14 @@ void WorkerPool::take(int worker) {
 void WorkerPool::work(int worker) {
     std::uint64_t seen = 0;
     for (;;) {
-        std::uint64_t now = generation_.load(std::memory_order_acquire);
-        for (int spin = 0; now == seen && spin < kSpins; ++spin) {
-            std::this_thread::yield();
-            now = generation_.load(std::memory_order_acquire);
-        }
-        if (now == seen) {
-            generation_.wait(seen, std::memory_order_acquire);
+        if (!spinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; })) {
+            sleepers_.fetch_add(1, std::memory_order_seq_cst);
+            if (generation_.load(std::memory_order_seq_cst) == seen)
+                generation_.wait(seen, std::memory_order_seq_cst);
+            sleepers_.fetch_sub(1, std::memory_order_seq_cst);
             continue;
         }
-        seen = now;
+        seen = generation_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) return;
         take(worker);
         busy_.fetch_sub(1, std::memory_order_acq_rel);

@@ -53,6 +53,7 @@ class WorkerPool {
     std::atomic<int> next_{0};
     std::atomic<int> busy_{0};  // workers still in the current run
     std::atomic<std::uint64_t> generation_{0};
+    std::atomic<int> sleepers_{0};  // workers asleep (or about to be) until the next run
     std::atomic<bool> stopping_{false};
 };
 
