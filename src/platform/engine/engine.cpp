@@ -217,6 +217,7 @@ void Engine::step() {
     runUpdates();
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
+    if (presenter_) presenter_();
 }
 
 void Engine::runFrames(int frames) {

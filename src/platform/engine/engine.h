@@ -125,6 +125,10 @@ class Engine {
     void post(std::function<void()> work);
     // Physics and similar systems step here, with the frame's scaled duration.
     void addPhysicsStep(std::function<void(float deltaTime)> step);
+    // A front end that shows the game (the desktop window) is called here after every frame has ended,
+    // outside the frame order: it draws what the frame left and may feed input for the next frame, as a
+    // player's touches arrive between frames.
+    void setPresenter(std::function<void()> present) { presenter_ = std::move(present); }
     // Raises the trigger-contact hook on the active, enabled components of the trigger's object.
     void raiseTriggerEnter(GameObject& trigger, Collider& other);
 
@@ -166,6 +170,7 @@ class Engine {
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void(float)>> physicsSteps_;
+    std::function<void()> presenter_;
     bool building_ = false;
     bool needsCompact_ = false;
     bool quitRequested_ = false;
