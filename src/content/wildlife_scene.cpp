@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/looks.h"
 #include "platform/kit.h"
 #include "wildlife/ai_character_nav_mesh.h"
 #include "wildlife/elephant_sound_player.h"
@@ -32,6 +33,7 @@ void sheep(Builder& b, Transform* level, const AnimalSpot& spot, GameObject& pas
     animation.addClip("Idle", 2.f);
     animation.addClip("Walk", 1.f);
     o.addComponent<SheepAnimationBehavior>();
+    looks::animal(o, AnimalKind::Sheep);
     SheepAI& ai = o.addComponent<SheepAI>();
     ai.centrePoint = Ref<GameObject>(pasture);
     ai.range = range;
@@ -46,6 +48,8 @@ void lion(Builder& b, Transform* level, const AnimalSpot& spot, const std::vecto
     walk.waypoints = route;
     GameObject& running = b.object(spot.name + " Running Body", &o.transform());
     GameObject& death = b.object(spot.name + " Death Body", &o.transform(), Vec3{0.f}, 0.f, false);
+    looks::animal(running, AnimalKind::Lion);
+    looks::animal(death, AnimalKind::Lion, true);
     LionDeathHandler& handler = o.addComponent<LionDeathHandler>();
     handler.runningAnimationBody = Ref<GameObject>(running);
     handler.deathAnimationBody = Ref<GameObject>(death);
@@ -58,6 +62,7 @@ void elephant(Builder& b, Transform* level, const AnimalSpot& spot,
     GameObject& o = b.object(spot.name, level, spot.position);
     agentFor(o, 1.5f, 0.9f, 3.f);
     AICharacterNavMesh& walk = o.addComponent<AICharacterNavMesh>();
+    looks::animal(o, AnimalKind::Elephant);
     walk.waypoints = route;
     walk.waitTimeAtWaypoint = 6.f;
     AudioSource& voice = o.addComponent<AudioSource>();
