@@ -10,6 +10,7 @@
 #include "app/demo.h"
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
+#include "app/play_front_end.h"
 #include "app/script_runner.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
@@ -61,10 +62,20 @@ std::optional<Session> startSession(const std::string& dataDir, std::uint32_t se
     return session;
 }
 
+// Every command a script may use, in `hunt run` and in `hunt play --script`.
+void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
+    addWorldCommands(runner, engine);
+    addViewCommands(runner, engine);
+    addKitCommands(runner, engine);
+    addWildlifeCommands(runner, engine);
+    addNpcCommands(runner, engine);
+    addAdsCommands(runner, engine, services);
+}
+
 }  // namespace
 
-int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Hunt: a first-person hunting game, headless"};
+int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFrontEnd* playFrontEnd) {
+    CLI::App app{"Hunt: a first-person hunting game"};
     app.require_subcommand(0, 1);
     std::string dataDir;
     std::uint32_t seed = 1;
@@ -93,6 +104,20 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string scriptPath;
     run->add_option("SCRIPT", scriptPath, "The script file")->required();
     (void)demo;
+    CLI::App* play = app.add_subcommand("play", "Play in a desktop window with mouse and keyboard");
+    PlayOptions playOptions;
+    play->add_flag("--autopilot", playOptions.autopilot, "Let the demo's autopilot play, in the window");
+    play->add_option("--script", playOptions.script, "Run a script's commands in the window (see hunt run)");
+    play->add_option("--frames", playOptions.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    play->add_flag("--report-fps", playOptions.reportFps,
+                   "Run the frames unpaced and print the frame rate and the time per frame");
+    play->add_option("--width", playOptions.width, "Window width in pixels (default 1280)")
+        ->check(CLI::Range(1, 16384));
+    play->add_option("--height", playOptions.height, "Window height in pixels (default 720)")
+        ->check(CLI::Range(1, 16384));
+    play->add_flag("--fullscreen", playOptions.fullscreen, "Fill the screen");
+    play->get_option("--autopilot")->excludes("--script");
 
     try {
         app.parse(argc, argv);
@@ -110,12 +135,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (!session) return 1;
         Engine* engine = session->engine.get();
         ScriptRunner runner(*engine, out);
-        addWorldCommands(runner, *engine);
-        addViewCommands(runner, *engine);
-        addKitCommands(runner, *engine);
-        addWildlifeCommands(runner, *engine);
-        addNpcCommands(runner, *engine);
-        addAdsCommands(runner, *engine, *session->services);
+        addScriptCommands(runner, *engine, *session->services);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
         if (!failure) failure = runner.run(commands);
@@ -127,6 +147,33 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
             return 2;
         }
         return 0;
+    }
+
+    if (play->parsed()) {
+        if (!playFrontEnd) {
+            err << "hunt: this build has no window; try `hunt demo` or `hunt run SCRIPT`\n";
+            return 1;
+        }
+        if (!playOptions.script.empty() && !std::ifstream(playOptions.script)) {
+            err << "hunt: cannot open script '" << playOptions.script << "'\n";
+            return 1;
+        }
+        // The window first: without a display nothing of the game starts, so nothing is saved.
+        if (auto failure = playFrontEnd->open(playOptions)) {
+            err << "hunt: " << *failure << "; try `hunt demo` or `hunt run SCRIPT` instead\n";
+            return 1;
+        }
+        // A person plays at the wall clock's pace; a script keeps the fixed step unless --realtime asks,
+        // and a frame-rate measure runs unpaced.
+        const bool paced = !playOptions.reportFps && (playOptions.script.empty() || realtime);
+        auto session = startSession(dataDir, seed, paced, openUrls, ads, err);
+        if (!session) return 1;
+        Engine& engine = *session->engine;
+        AdServices& services = *session->services;
+        PlaySession playSession{engine, services, out, err, [&engine, &services](ScriptRunner& runner) {
+                                    addScriptCommands(runner, engine, services);
+                                }};
+        return playFrontEnd->play(playSession);
     }
 
     auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);

@@ -12,6 +12,7 @@
 // is stamped with simulated real time, so two runs with the same seed and a fresh data directory print the
 // same bytes.
 
+#include <memory>
 #include <ostream>
 
 namespace hunt {
@@ -29,5 +30,22 @@ struct DemoOptions {
 };
 
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});
+
+// The same autopilot in a loop of the caller's (the window's): the caller steps the engine, and calls
+// afterFrame after every step; it returns false once the demo is over. finish() quits in order, prints the
+// closing lines and returns the exit code.
+class DemoAutopilot {
+  public:
+    DemoAutopilot(Engine& engine, std::ostream& out, const DemoOptions& options = {});
+    ~DemoAutopilot();
+    DemoAutopilot(const DemoAutopilot&) = delete;
+    DemoAutopilot& operator=(const DemoAutopilot&) = delete;
+    bool afterFrame();
+    int finish();
+
+  private:
+    struct Pilot;
+    std::unique_ptr<Pilot> pilot_;
+};
 
 }  // namespace hunt::app

@@ -282,9 +282,12 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     });
     SensitivityController& sensitivity = settings.addComponent<SensitivityController>();
     sensitivity.player = Ref<GameObject>(player.body);
+    b.text("SensitivityLabel", sp, "Look sensitivity");
     sensitivity.sensitivitySlider = Ref<Slider>(b.slider("SensitivitySlider", sp, 0.f));
     AudioManager& audio = settings.addComponent<AudioManager>();
+    b.text("PlayerMusicLabel", sp, "Music");
     audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
+    b.text("PlayerEffectsLabel", sp, "Effects");
     audio.sfxSlider = Ref<Slider>(b.slider("PlayerEffectsSlider", sp, 1.f));
     audio.playerAudioSource = Ref<AudioSource>(player.music);
     for (AudioSource* sound : player.weaponSounds)
@@ -326,6 +329,10 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     b.shortcut(*hud.transform().find("PauseButton")->gameObject().getComponent<Button>(), "Escape");
     b.shortcut(*hud.transform().find("SwitchWeaponButton")->gameObject().getComponent<Button>(), "Q");
     b.place(settings, {0.5f, 0.5f});
+    settings.getComponent<PanelLayout>()->cardColor.a = 1.f;  // over the pause card, which it hides
+    // Beside the medium-rectangle banner at the bottom left, as on the phone.
+    for (GameObject* card : {&pause, &failed, &win})
+        b.place(*card, {0.5f, 0.5f}, {360.f, 0.f});
     b.shortcut(*pp->find("PauseResumeButton")->gameObject().getComponent<Button>(), "Escape");
     cash.color = Color{1.f, 0.84f, 0.3f, 1.f};
 

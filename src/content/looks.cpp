@@ -180,10 +180,14 @@ void player(GameObject& player) {
     forEachInSubtree(player, [](GameObject& o) {
         const WeaponHandler* weapon = o.getComponent<WeaponHandler>();
         if (!weapon) return;
+        // Held a little forward of the weapon object, so that the view sees the weapon rather than the inside
+        // of it.
         if (weapon->weaponName == "Bow")
-            dress(o, {Shape::Bow, {0.45f, 0.3f, 0.16f}, {0.85f, 0.85f, 0.8f}, {0.05f, 1.2f, 0.3f}});
+            dress(o, {Shape::Bow, {0.45f, 0.3f, 0.16f}, {0.85f, 0.85f, 0.8f}, {0.03f, 0.9f, 0.16f}}).center =
+                Vec3{-0.05f, 0.05f, 0.35f};
         else
-            dress(o, {Shape::Rifle, {0.38f, 0.25f, 0.14f}, {0.16f, 0.16f, 0.18f}, {0.06f, 0.12f, 0.9f}});
+            dress(o, {Shape::Rifle, {0.38f, 0.25f, 0.14f}, {0.16f, 0.16f, 0.18f}, {0.05f, 0.1f, 0.8f}})
+                .center = Vec3{0.f, 0.f, 0.4f};
     });
 }
 

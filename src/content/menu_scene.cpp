@@ -114,6 +114,7 @@ void buildMainMenuScene(Engine& engine) {
     b.text("ExitQuestion", &exitPanel.transform(), "Do you really want to quit?");
     b.button("ExitYesButton", &exitPanel.transform(), "Yes", menu, &MainNenu::ExitYes);
     b.button("ExitNoButton", &exitPanel.transform(), "No", menu, &MainNenu::ExitNo);
+    b.place(exitPanel, {0.5f, 0.5f}, {360.f, 0.f});  // beside the medium-rectangle banner
 
     // Where the window draws the menu: the title and the menu's buttons down the left, the cash at the top
     // right (the top banner takes the top centre), the two level selects side by side.
@@ -126,8 +127,8 @@ void buildMainMenuScene(Engine& engine) {
                           {"RateUsButton", {0.f, 0.f}, {60.f, 642.f}},
                           {"MoreGamesButton", {0.f, 0.f}, {60.f, 746.f}},
                           {"ExitButton", {0.f, 0.f}, {60.f, 850.f}},
-                          {"Mode1LevelSelect", {0.5f, 0.5f}, {120.f, 40.f}},
-                          {"Mode2LevelSelect", {1.f, 0.5f}, {-100.f, 40.f}},
+                          {"Mode1LevelSelect", {0.f, 0.5f}, {600.f, 40.f}},
+                          {"Mode2LevelSelect", {0.f, 0.5f}, {1200.f, 40.f}},
                           {"LevelSelectCashText", {1.f, 1.f}, {-60.f, -40.f}}});
     for (const Ref<Text>& cash : menu.TotalCash)
         cash->color = Color{1.f, 0.84f, 0.3f, 1.f};

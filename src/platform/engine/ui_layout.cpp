@@ -24,11 +24,12 @@ bool stacked(const GameObject& child) {
     return child.activeSelf() && !(rt && rt->ignoreLayout);
 }
 
-// An image without a rectangle of its own on a button dresses the button: it covers it.
+// An image or a text without a rectangle of its own on a button dresses the button: it covers it (a
+// highlight, a lock, the label).
 bool dressesParent(const GameObject& o) {
     const Transform* parent = o.transform().parent();
-    return o.getComponent<Image>() && !o.getComponent<RectTransform>() && parent &&
-           parent->gameObject().getComponent<Button>();
+    return (o.getComponent<Image>() || o.getComponent<Text>()) && !o.getComponent<RectTransform>() &&
+           parent && parent->gameObject().getComponent<Button>();
 }
 
 Vec2 textSize(const Text& text, const RectTransform* rt) {

@@ -8,8 +8,8 @@
 //   rectangle, at its own size (a text at least as tall as its lines), or fills the parent when it stretches.
 // - Without one: a panel fills its parent, or, when it stacks and fits, wraps its children and sits centred;
 //   a text is as big as its laid-out lines; a button, a slider and an image have default sizes and sit
-//   centred, except that an image on a button covers the button (a highlight, a lock); any other object is a
-//   container with its parent's rectangle, or with its children's when it is stacked.
+//   centred, except that an image or a text on a button covers the button (a highlight, a lock, the label);
+//   any other object is a container with its parent's rectangle, or with its children's when it is stacked.
 // - The active children of a stacking panel sit one after another in child order, centred across the stack
 //   and centred as a block along it, unless their RectTransform says ignoreLayout.
 // - Roots draw in the order of their canvas's sorting order, then in creation order; within a root, parents

@@ -1,0 +1,13 @@
+#include "window/figures.h"
+
+#include <gtest/gtest.h>
+
+namespace hunt::window {
+namespace {
+
+TEST(FiguresTest, Placeholder) {
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace hunt::window
