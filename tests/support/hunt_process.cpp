@@ -8,7 +8,10 @@
 namespace hunt::test {
 
 HuntRun runHunt(const std::string& commandTail) {
-    const std::string command = std::string("'") + HUNT_BINARY + "' " + commandTail;
+    return runShell(std::string("'") + HUNT_BINARY + "' " + commandTail);
+}
+
+HuntRun runShell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     HuntRun r{-1, {}};
