@@ -259,11 +259,11 @@ void UiRenderer::picture(const UiElement& e, const UiLayout& layout) {
         return;
     }
     if (name == "Padlock") {
-        // A shade over the locked button and a padlock at its right end.
+        // A shade over the locked button and a small padlock in its right end, clear of a centred label.
         roundedRect(r, 12.f, Color{0.f, 0.f, 0.f, 0.45f});
-        const float s = std::min(r.height * 0.5f, 44.f);
-        const float x = r.x + r.width - s * 1.6f;
-        const float y = r.y + (r.height - s) * 0.5f + s * 0.2f;
+        const float s = std::min(r.height * 0.4f, 34.f);
+        const float x = r.x + r.width - s - 10.f;
+        const float y = r.y + (r.height - s * 0.8f) * 0.5f + s * 0.2f;
         frame({x + s * 0.18f, y - s * 0.45f, s * 0.64f, s * 0.7f}, s * 0.12f,
               Color{0.85f, 0.85f, 0.88f, 1.f});
         roundedRect({x, y, s, s * 0.8f}, s * 0.12f, tint(kGold, tintColor));

@@ -22,13 +22,17 @@ void PlayWindow::SetUp() {
 HuntRun PlayWindow::play(const std::string& script, const std::string& options, const std::string& env) {
     const std::filesystem::path path = file("test.hunt");
     std::ofstream(path) << script;
+    return playFile(path, options, env);
+}
+
+HuntRun PlayWindow::playFile(const std::filesystem::path& script, const std::string& options,
+                             const std::string& env) {
     const std::string data = (dir.path() / "data").string();
-    // Sound goes nowhere unless the test asks for the file-writing driver.
     // From the test's directory, so that the script's screenshots land there.
     const std::string command =
         "cd '" + dir.path().string() + "' && env SDL_AUDIODRIVER=dummy " + kDisplayEnv + " " + env + " '" +
         HUNT_BINARY + "' --data-dir '" + data + "' play --width " + std::to_string(width) + " --height " +
-        std::to_string(height) + " " + options + " --script '" + path.string() + "' 2>&1";
+        std::to_string(height) + " " + options + " --script '" + script.string() + "' 2>&1";
     return runShell(command);
 }
 

@@ -47,6 +47,9 @@ class PlayWindow : public ::testing::Test {
     // Runs the script (lines joined by newlines) in the window; `env` goes before the command line
     // ("NAME=value ..."), `options` after `play` ("--realtime" plays at the wall clock's pace).
     HuntRun play(const std::string& script, const std::string& options = "", const std::string& env = "");
+    // The same with a script file of the repository's.
+    HuntRun playFile(const std::filesystem::path& script, const std::string& options = "",
+                     const std::string& env = "");
     std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
     Picture picture(const std::string& name) const;
     // The rectangle the run reported for NAME (its last `where NAME` line).

@@ -297,5 +297,19 @@ TEST_F(PlayWindowTest, LeavingTheWindowSendsTheGameToTheBackgroundAndTheGameGoes
     }
 }
 
+TEST_F(PlayWindowTest, TheReadmesPicturesComeFromItsExample) {
+    std::filesystem::create_directory(file("docs"));
+    const HuntRun run = playFile(std::filesystem::path(HUNT_EXAMPLES_DIR) / "screenshots.hunt");
+    ASSERT_EQ(run.code, 0) << run.out;
+    for (const char* shot : {"docs/menu.png", "docs/level.png"}) {
+        SCOPED_TRACE(shot);
+        const Picture p = picture(shot);
+        EXPECT_EQ(p.width, width);
+        EXPECT_EQ(p.height, height);
+    }
+    // The level's picture is of the level: its ground at the bottom left.
+    EXPECT_TRUE(grassy(picture("docs/level.png").at(width / 8, height * 85 / 100)));
+}
+
 }  // namespace
 }  // namespace hunt::test
