@@ -107,16 +107,9 @@ std::unique_ptr<Font> Font::load(std::string& error) {
     }
     stbtt_PackEnd(&pack);
 
-    glGenTextures(1, &font->texture_);
-    glBindTexture(GL_TEXTURE_2D, font->texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Bilinear within one mip level: smooth enough for text, and cheaper for a software rasteriser.
+    font->texture_ =
+        gl::texture8(kAtlasWidth, kAtlasHeight, atlas.data(), GL_LINEAR_MIPMAP_NEAREST, GL_CLAMP_TO_EDGE);
     return font;
 }
 

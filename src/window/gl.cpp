@@ -7,6 +7,15 @@ namespace hunt::window::gl {
 
 namespace {
 
+// What the compiler or the linker said about a shader or a program.
+std::string infoLog(GLuint id, bool isProgram) {
+    GLint length = 0;
+    (isProgram ? glGetProgramiv : glGetShaderiv)(id, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    (isProgram ? glGetProgramInfoLog : glGetShaderInfoLog)(id, length, nullptr, log.data());
+    return log;
+}
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -14,11 +23,7 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    error = log;
+    error = infoLog(shader, false);
     glDeleteShader(shader);
     return 0;
 }
@@ -42,13 +47,23 @@ GLuint program(const char* vertexSource, const char* fragmentSource, std::string
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (ok) return p;
-    GLint length = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(p, length, nullptr, log.data());
-    error = log;
+    error = infoLog(p, true);
     glDeleteProgram(p);
     return 0;
+}
+
+GLuint texture8(int width, int height, const unsigned char* texels, GLint minFilter, GLint wrap) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, texels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
 }
 
 VertexArray vertexArray(const float* data, GLsizei floatCount, std::initializer_list<Attribute> layout,

@@ -14,6 +14,9 @@ namespace hunt::window::gl {
 // message in `error`.
 GLuint program(const char* vertexSource, const char* fragmentSource, std::string& error);
 
+// A one-channel texture with mipmaps, from rows of `width` bytes.
+GLuint texture8(int width, int height, const unsigned char* texels, GLint minFilter, GLint wrap);
+
 // A vertex array over one interleaved buffer of floats: each attribute is (location, float count), in order.
 struct Attribute {
     GLuint location;

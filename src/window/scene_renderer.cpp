@@ -227,15 +227,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     glGenVertexArrays(1, &r->skyArray_);
     r->meshes_ = std::make_unique<MeshLibrary>();
     const std::vector<unsigned char> texels = noiseTexels();
-    glGenTextures(1, &r->noise_);
-    glBindTexture(GL_TEXTURE_2D, r->noise_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 256, 256, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    r->noise_ = gl::texture8(256, 256, texels.data(), GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
     return r;
 }
 
