@@ -14,6 +14,7 @@ const char* boolText(bool b) {
 void AdmobManager::LoadAppOpenAd() {
     PrintStatus("Loading app open ad.", true);
     if (lowRamGate()) return;
+    if (consentGate("App open ad")) return;
     if (_appOpenAd) {
         PrintStatus("Destroying app open ad.", true);
         _appOpenAd->destroy();
@@ -50,6 +51,7 @@ void AdmobManager::LoadAppOpenAd() {
 
 void AdmobManager::ShowAdIfAvailable() {
     if (lowRamGate()) return;
+    if (consentGate("App open ad")) return;
     if (!canShowAppOpen) {
         canShowAppOpen = true;
         return;
@@ -89,7 +91,12 @@ void AdmobManager::RegisterEventHandlers(AppOpenAd& ad) {
         if (AdmobManager* m = self.get()) m->PrintStatus("App open ad recorded an impression.", true);
     });
     ad.OnAdClicked.add([self] {
-        if (AdmobManager* m = self.get()) m->PrintStatus("App open ad was clicked.", true);
+        AdmobManager* m = self.get();
+        if (!m) return;
+        m->PrintStatus("App open ad was clicked.", true);
+        // The return from the click finds this ad still on screen: showing or reloading then would destroy
+        // it under the player, and its close would never bring the banners back.
+        m->canShowAppOpen = false;
     });
     ad.OnAdFullScreenContentOpened.add([self] {
         if (AdmobManager* m = self.get()) m->PrintStatus("App open ad full screen content opened.", true);

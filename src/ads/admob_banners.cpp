@@ -29,6 +29,8 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
         PrintStatus("returning Because _bannerViews[index] " + _bannerViews[i]->toString(), true);
         return;
     }
+    // Not yet: the slot stays as wanted as the caller left it and loads when the SDK has started.
+    if (consentGate("_bannerViews " + std::to_string(index) + " waits")) return;
     auto view = std::make_shared<BannerView>(_BannerAdId[i], _BannerAdUnit[i]._AdSize(),
                                              _BannerAdUnit[i]._AdPosition);
     _bannerViews[i] = view;
@@ -50,7 +52,9 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
     view->OnBannerAdLoadFailed.add([self, i, slot](const LoadAdError& error) {
         AdmobManager* m = self.get();
         if (!m || i >= m->_bannerLoaded.size()) return;
-        m->_bannerLoaded[i] = false;
+        // Only a view that never loaded is left without a creative. A refresh that fails keeps the banner
+        // it already shows, so the slot stays loaded: clearing it would leave a hidden banner hidden for
+        // good, every later show waiting on a load that the view will not make again.
         m->PrintStatus(slot + " Banner ad failed to load with error: " + error.message, true);
     });
     view->OnAdPaid.add([self, i, slot](const AdValue& value) {
@@ -63,7 +67,12 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
         if (AdmobManager* m = self.get()) m->PrintStatus(slot + " Banner view recorded an impression.", true);
     });
     view->OnAdClicked.add([self, slot] {
-        if (AdmobManager* m = self.get()) m->PrintStatus(slot + " Banner ad recorded a click.", true);
+        AdmobManager* m = self.get();
+        if (!m) return;
+        m->PrintStatus(slot + " Banner ad recorded a click.", true);
+        // The click takes the player out of the game; coming back from the advertiser's page is no moment
+        // for an app-open ad.
+        m->canShowAppOpen = false;
     });
     view->OnAdFullScreenContentOpened.add([self, slot] {
         if (AdmobManager* m = self.get())
@@ -95,6 +104,10 @@ void AdmobManager::Show_BannerAd(int index) {
     if (!slot) return;
     const std::size_t i = *slot;
     if (_bannerViews[i] && _bannerLoaded[i]) {
+        if (consentGate("_bannerViews " + std::to_string(index) + " stays hidden")) {
+            _bannerShowing[i] = true;
+            return;
+        }
         _bannerViews[i]->show();
         _bannerShowing[i] = true;
         logAdEvent("Ad Action = Show", ", Ad Type = Banner ",

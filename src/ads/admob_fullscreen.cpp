@@ -44,6 +44,7 @@ void AdmobManager::RequestAndLoadInterstitialAd(int index) {
         PrintStatus("_interstitialAd " + std::to_string(index) + " is Out of bound", true);
         return;
     }
+    if (consentGate("Interstitial ad " + std::to_string(index))) return;
     const auto i = static_cast<std::size_t>(index);
     if (_interstitialAd[i]) {
         _interstitialAd[i]->destroy();
@@ -102,6 +103,7 @@ void AdmobManager::ShowInterstitialAd(int index) {
         PrintStatus("Interstitial Ad " + std::to_string(index) + " is Out of bound", true);
         return;
     }
+    if (consentGate("Interstitial ad " + std::to_string(index))) return;
     InterstitialAd* ad = _interstitialAd[static_cast<std::size_t>(index)].get();
     if (ad && ad->canShowAd()) {
         ad->show();
@@ -137,6 +139,7 @@ void AdmobManager::RequestAndLoadRewardedAd(int index) {
         PrintStatus("Rewarded Ad " + std::to_string(index) + " is Out of bound", true);
         return;
     }
+    if (consentGate("Rewarded ad " + std::to_string(index))) return;
     const auto i = static_cast<std::size_t>(index);
     if (_rewardedAd[i]) {
         _rewardedAd[i]->destroy();
@@ -194,6 +197,10 @@ void AdmobManager::ShowRewardedAd(int index, Action _reward, Action _failed) {
         if (_failed) _failed();
         return;
     }
+    if (consentGate("Rewarded ad " + std::to_string(index))) {
+        if (_failed) _failed();
+        return;
+    }
     RewardedAd* ad = _rewardedAd[static_cast<std::size_t>(index)].get();
     if (ad && ad->canShowAd()) {
         ad->show([_reward](Reward) {
@@ -229,6 +236,7 @@ void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
         return;
     }
     if (!inRange(RewardedInterstitialAdId, index)) return;
+    if (consentGate("RewardedInterstital ad " + std::to_string(index))) return;
     const auto i = static_cast<std::size_t>(index);
     if (_rewardedIntertitialAd[i]) {
         _rewardedIntertitialAd[i]->destroy();
@@ -289,6 +297,7 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, Action _reward) {
         PrintStatus("RewardedInterstitial ad is not ready yet.", true);
         return;
     }
+    if (consentGate("RewardedInterstital ad " + std::to_string(index))) return;
     RewardedInterstitialAd* ad = _rewardedIntertitialAd[static_cast<std::size_t>(index)].get();
     if (!ad || !ad->canShowAd()) {
         RequestAndLoadRewarded_InterstitalAd(index);
@@ -316,6 +325,10 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, Action _reward, Action 
         if (_failed) _failed();
         RequestAndLoadRewarded_InterstitalAd(index);
         PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", true);
+        return;
+    }
+    if (consentGate("RewardedInterstital ad " + std::to_string(index))) {
+        if (_failed) _failed();
         return;
     }
     RewardedInterstitialAd* ad = _rewardedIntertitialAd[static_cast<std::size_t>(index)].get();

@@ -154,6 +154,7 @@ void AdmobManager::InitializeGoogleMobileAds() {
         _isInitialized = true;
         AdmobManager* manager = self.get();
         if (!manager) return;
+        manager->loadWantedBanners();
         manager->startCoroutine(manager->InitiliazeAdUnits());
         manager->appStateSubscription_ = AppStateEventNotifier::subscribe([self](AppState state) {
             if (AdmobManager* m = self.get()) m->OnAppStateChanged(state);
@@ -191,6 +192,22 @@ bool AdmobManager::lowRamGate() {
     if (!lowRam) return false;
     PrintStatus("LowRAM", true);
     return true;
+}
+
+bool AdmobManager::adsReady() {
+    return _isInitialized == true && ConsentInformation::canRequestAds();
+}
+
+bool AdmobManager::consentGate(const std::string& what) {
+    if (adsReady()) return false;
+    PrintStatus(what + ": ads cannot be requested until the ads SDK has started with consent.", true);
+    return true;
+}
+
+void AdmobManager::loadWantedBanners() {
+    for (std::size_t i = 0; i < _bannerShowing.size() && i < _bannerViews.size(); ++i) {
+        if (_bannerShowing[i] && !_bannerViews[i]) LoadAndShow_BannerAd(static_cast<int>(i));
+    }
 }
 
 void AdmobManager::logAdEvent(const std::string& eventName, const std::string& parameterName,

@@ -10,6 +10,14 @@
 // foreground while it is fresh. Every status line goes through PrintStatus. On a device below the memory
 // gate nothing is started and every advertising operation only writes "LowRAM".
 //
+// Ads may be requested only when consent is obtained or not required, and only through a started SDK: no ad
+// is loaded or shown before the SDK has started with that consent (declined, a failed form or update, an SDK
+// that never started: no ads, no revenue), and none after the consent has been taken back. A banner asked for
+// before then waits: its slot stays wanted and loads once the SDK has started, so the menu's top banner still
+// appears. Every other request made before then is dropped: the full-screen slots and the app-open ad are
+// loaded by the start-up sequence anyway, and a show finds nothing ready (a reward request gets the facade's
+// "not available" answer).
+//
 // The game never calls this directly: it goes through AdsController.
 
 #include <chrono>
@@ -159,6 +167,12 @@ class AdmobManager : public Component {
     Coroutine InitiliazeAdUnits();
     // Writes "LowRAM" and returns true when the memory gate applies.
     bool lowRamGate();
+    // The SDK has started and consent lets ads be requested.
+    static bool adsReady();
+    // Writes why and returns true when ads may not be requested yet (see the file comment).
+    bool consentGate(const std::string& what);
+    // Loads the banner slots that were asked for before the SDK could take them.
+    void loadWantedBanners();
     // The banner slot `index` names, after the memory gate and the slot checks with their status lines.
     std::optional<std::size_t> bannerSlot(int index);
     void logAdEvent(const std::string& eventName, const std::string& parameterName,

@@ -1,10 +1,15 @@
 #include "app/ad_services.h"
 
-#include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "ads/ads_controller.h"
+#include "app/ad_options.h"
+#include "app/ad_report.h"
+#include "app/options.h"
 #include "app/script_runner.h"
 #include "content/ads_services.h"
 #include "level/progress.h"
@@ -14,95 +19,31 @@ namespace hunt::app {
 
 namespace {
 
-const std::map<std::string, AdFormat, std::less<>>& formatNames() {
-    static const std::map<std::string, AdFormat, std::less<>> names = {
-        {"banner", AdFormat::Banner},     {"interstitial", AdFormat::Interstitial},
-        {"rewarded", AdFormat::Rewarded}, {"rewarded-interstitial", AdFormat::RewardedInterstitial},
-        {"app-open", AdFormat::AppOpen},
-    };
-    return names;
-}
-
-bool parseDouble(std::string_view text, double& out) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(out);
-}
-
-bool parseBool(std::string_view text, bool& out) {
-    if (text == "1" || text == "yes" || text == "true" || text == "on") return out = true, true;
-    if (text == "0" || text == "no" || text == "false" || text == "off") return out = false, true;
-    return false;
-}
-
-// One "key=value" of an --ad setting.
-std::optional<std::string> applyKey(AdFormatBehaviour& b, std::string_view key, std::string_view value) {
-    double number = 0.0;
-    if (key == "fill") {
-        if (!parseDouble(value, number) || number < 0.0 || number > 1.0)
-            return "fill must be a number from 0 to 1";
-        b.fillRate = number;
-    } else if (key == "latency") {
-        if (!parseDouble(value, number) || number < 0.0)
-            return "latency must be a number of seconds of at least 0";
-        b.latencySeconds = number;
-    } else if (key == "error") {
-        if (value == "no-fill")
-            b.failure = LoadFailure::NoFill;
-        else if (value == "network")
-            b.failure = LoadFailure::Network;
-        else if (value == "none")
-            b.failure = LoadFailure::Empty;
-        else
-            return "error must be no-fill, network or none (neither ad nor error)";
-    } else if (key == "watched") {
-        if (!parseBool(value, b.watchedToEnd)) return "watched must be yes or no";
-    } else if (key == "open-fails") {
-        if (!parseBool(value, b.failToOpen)) return "open-fails must be yes or no";
-    } else if (key == "on-screen") {
-        if (!parseDouble(value, number) || number < 0.0)
-            return "on-screen must be a number of seconds of at least 0";
-        b.onScreenSeconds = number;
-    } else if (key == "micros") {
-        if (!parseDouble(value, number) || number < 0.0 || number != std::floor(number) || number > 9e15)
-            return "micros must be a whole number of at least 0";
-        b.paidMicros = static_cast<std::int64_t>(number);
-    } else if (key == "currency") {
-        if (value.size() != 3) return "currency must be a three-letter code";
-        b.currencyCode = std::string(value);
-    } else {
-        return "unknown key '" + std::string(key) +
-               "' (fill, latency, error, watched, open-fails, on-screen, micros, currency)";
+// One setting of --ad: the run's base behaviour, or a period of the schedule.
+std::optional<std::string> applyAdSetting(AdsNetworkConfig& config, const std::string& setting) {
+    AdScheduleEntry entry;
+    if (auto error = parseAdSetting(setting, entry))
+        return "--ad " + options::quoted(setting) + ": " + *error;
+    if (!entry.always) {
+        config.schedule.push_back(std::move(entry));
+        return std::nullopt;
+    }
+    for (std::size_t f = 0; f < config.formats.size(); ++f) {
+        if (entry.concerns(static_cast<AdFormat>(f))) entry.patch.applyTo(config.formats[f]);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> applyAdSetting(AdsNetworkConfig& config, const std::string& setting) {
-    const auto colon = setting.find(':');
-    if (colon == std::string::npos) return "--ad '" + setting + "': expected FORMAT:key=value[,key=value...]";
-    const std::string_view format = std::string_view(setting).substr(0, colon);
-    std::vector<AdFormatBehaviour*> targets;
-    if (format == "all") {
-        for (auto& b : config.formats)
-            targets.push_back(&b);
-    } else if (auto it = formatNames().find(format); it != formatNames().end()) {
-        targets.push_back(&config.formats[static_cast<std::size_t>(it->second)]);
-    } else {
-        return "--ad '" + setting +
-               "': unknown format (banner, interstitial, rewarded, rewarded-interstitial, app-open, all)";
-    }
-    std::string_view rest = std::string_view(setting).substr(colon + 1);
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const std::string_view pair = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-        const auto eq = pair.find('=');
-        if (eq == std::string_view::npos)
-            return "--ad '" + setting + "': expected key=value, got '" + std::string(pair) + "'";
-        for (AdFormatBehaviour* b : targets) {
-            if (auto error = applyKey(*b, pair.substr(0, eq), pair.substr(eq + 1)))
-                return "--ad '" + setting + "': " + *error;
-        }
-    }
+std::optional<std::string> readAdSchedule(AdsNetworkConfig& config, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return "--ad-schedule " + options::quoted(path) + ": not a readable file";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) return "--ad-schedule " + options::quoted(path) + ": cannot be read";
+    if (auto error = parseAdSchedule(text.str(), config.schedule))
+        return "--ad-schedule " + options::quoted(path) + ": " + *error;
     return std::nullopt;
 }
 
@@ -160,23 +101,47 @@ std::string onOff(bool b) {
 void addAdsOptions(CLI::App& app, AdsOptions& o) {
     app.add_option(
         "--ad", o.adSettings,
-        "Simulated ad network per format, FORMAT:key=value,... (FORMAT banner, interstitial, rewarded, "
-        "rewarded-interstitial, app-open or all; keys fill 0-1, latency SECONDS, error "
-        "no-fill|network|none, watched yes|no, open-fails yes|no, on-screen SECONDS, micros N, currency "
-        "XYZ); repeatable, applied in order");
+        "Simulated ad network per format, FORMAT[@FROM-TO]:key=value,... (FORMAT banner, interstitial, "
+        "rewarded, rewarded-interstitial, app-open or all; @FROM-TO limits it to that period of real time in "
+        "seconds, @FROM- to the end; keys fill 0-1, latency S, error no-fill|network|none, watched yes|no, "
+        "open-fails yes|no, on-screen S, micros N, currency ABC, click 0-1, away S, reward-order "
+        "before-close|after-close|random, paid-order after-impression|before-impression|random, lifetime S, "
+        "refresh S, throttle N/S|off, cap N/S|off); repeatable, applied in order");
+    // An empty path would otherwise read as no option at all.
+    const auto path = [](const std::string& value) {
+        return value.empty() ? std::string("an empty path names no file") : std::string();
+    };
+    app.add_option("--ad-schedule", o.adSchedule,
+                   "A file of --ad settings, one a line ('#' comments), applied after the --ad options")
+        ->check(path);
     app.add_option(
         "--consent", o.consent,
         "Consent outcome: not-required (default), obtained (in an earlier run), required (form, user "
-        "agrees), declined, form-error, update-error");
+        "agrees), declined, form-error, update-error; reset forgets the decision kept in the data directory "
+        "(repeatable: --consent reset --consent required asks again)");
     app.add_option("--analytics-deps", o.analyticsDependencies,
                    "Analytics dependency check result: available (default), disabled, invalid, missing, "
                    "permission, update-required, updating, other");
     app.add_option("--analytics-out", o.analyticsOut,
-                   "Write every accepted analytics event to FILE as JSON lines");
+                   "Write every accepted analytics event to FILE as JSON lines")
+        ->check(path);
     app.add_flag("--ads-init-fails", o.initFails, "The ads SDK reports that initialisation failed");
-    app.add_option("--ads-test-mode", o.testMode, "Use the ads SDK's test units (default true)");
-    app.add_option("--device-ram", o.deviceRamMB, "The device's memory size in megabytes (default 4096)")
-        ->check(CLI::PositiveNumber);
+    options::addParsedOption(
+        app, "--ads-test-mode", [&o](std::string_view t) { return options::parseYesNo(t, o.testMode); },
+        "Use the ads SDK's test units (default true)")
+        ->type_name("BOOL");
+    // Up to a terabyte, far past any phone, so that the megabytes always fit the engine's numbers.
+    options::addParsedOption(
+        app, "--device-ram",
+        [&o](std::string_view t) { return options::parseWholeNumber(t, 1, 1 << 20, o.deviceRamMB); },
+        "The device's memory size in megabytes, 1 to 1048576 (default 4096)")
+        ->type_name("MB");
+    app.add_flag("--ad-events-thread", o.adEventsThread,
+                 "The ads SDK raises its events from its own thread at moments of its choosing; only the "
+                 "game's main-thread setting brings them back to the main thread");
+    app.add_flag("--pause-behind-ads", o.pauseBehindAds,
+                 "Pause the game behind full-screen ads, as an iPhone does when the game asks the ads SDK to "
+                 "(on Android, the game's own platform, the setting is not honoured and the game runs on)");
 }
 
 std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t seed, const AdsOptions& options,
@@ -184,16 +149,31 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
     AdsNetworkConfig network;
     network.seed = seed;
     network.initFails = options.initFails;
+    network.eventsOffMainThread = options.adEventsThread;
+    network.pauseBehindAds = options.pauseBehindAds;
     for (const std::string& setting : options.adSettings) {
         if (auto e = applyAdSetting(network, setting)) {
             error = *e;
             return nullptr;
         }
     }
+    if (!options.adSchedule.empty()) {
+        if (auto e = readAdSchedule(network, options.adSchedule)) {
+            error = *e;
+            return nullptr;
+        }
+    }
     ConsentConfig consent;
-    if (auto e = applyConsent(consent, options.consent)) {
-        error = *e;
-        return nullptr;
+    const std::filesystem::path& dataDir = engine.config().dataDir;
+    if (!dataDir.empty()) consent.storeFile = dataDir / SimulatedConsent::kStoreFileName;
+    bool forgetConsent = false;
+    for (const std::string& value : options.consent) {
+        if (value == "reset") {
+            forgetConsent = true;
+        } else if (auto e = applyConsent(consent, value)) {
+            error = *e;
+            return nullptr;
+        }
     }
     AnalyticsConfig analytics;
     analytics.outputFile = options.analyticsOut;
@@ -201,7 +181,16 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
         error = *e;
         return nullptr;
     }
-    return std::make_unique<AdServices>(engine, std::move(network), std::move(consent), std::move(analytics));
+    auto services =
+        std::make_unique<AdServices>(engine, std::move(network), std::move(consent), std::move(analytics));
+    if (const std::string& why = services->analytics().outputError(); !why.empty()) {
+        error = "--analytics-out " + options::quoted(options.analyticsOut) +
+                ": cannot write the events there: " + why;
+        return nullptr;
+    }
+    // Last, once nothing else can refuse the run: a refused run leaves the decision where it was.
+    if (forgetConsent && !services->consent().forgetDecision(error)) return nullptr;
+    return services;
 }
 
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options) {
@@ -212,9 +201,58 @@ void applyContentOptions(const AdsOptions& options) {
     content::adsContentSettings().testMode = options.testMode;
 }
 
+namespace {
+
+// "ready (expires in 3590 s)", "expired", "spent" or "empty": what a full-screen slot holds.
+std::string slotState(const SimulatedAdsNetwork& network, const FullScreenAd* ad) {
+    if (!ad) return "empty";
+    if (!ad->canShowAd()) return "spent";
+    const double left = network.secondsToExpiry(*ad);
+    if (left <= 0.0) return "expired";
+    return "ready (expires in " + std::to_string(static_cast<long long>(std::ceil(left))) + " s)";
+}
+
+void listAds(ScriptRunner& runner, const SimulatedAdsNetwork& network) {
+    AdsController* facade = AdsController::Instance.get();
+    AdmobManager* m = facade ? facade->_admobManager.get() : nullptr;
+    if (!m) {
+        runner.print("ads", "no ads facade");
+        return;
+    }
+    runner.print("ads", std::string("sdk ") +
+                            (!AdmobManager::_isInitialized   ? "not started"
+                             : *AdmobManager::_isInitialized ? "initialised"
+                                                             : "initialising") +
+                            (m->lowRam ? ", low RAM" : ""));
+    for (std::size_t i = 0; i < m->_bannerViews.size(); ++i) {
+        const BannerView* v = m->_bannerViews[i].get();
+        runner.print("ads", "banner " + std::to_string(i) + " " + (v ? v->toString() : "none") + " wanted " +
+                                onOff(m->_bannerShowing[i]) + " visible " + onOff(v && v->visible()));
+    }
+    auto slots = [&](const char* name, const auto& ads) {
+        for (std::size_t i = 0; i < ads.size(); ++i)
+            runner.print(
+                "ads", std::string(name) + " " + std::to_string(i) + " " + slotState(network, ads[i].get()));
+    };
+    slots("interstitial", m->_interstitialAd);
+    slots("rewarded", m->_rewardedAd);
+    slots("rewarded-interstitial", m->_rewardedIntertitialAd);
+    runner.print("ads", "app-open " + slotState(network, m->_appOpenAd.get()) + " next-foreground " +
+                            (m->canShowAppOpen ? "shows" : "skipped"));
+    const FullScreenAd* on = network.adOnScreen();
+    runner.print(
+        "ads",
+        std::string("on screen ") + (on ? std::string(adFormatName(on->format())) : "nothing") +
+            (network.appState() == AppState::Background ? ", app in the background" : "") +
+            (on && network.config().pauseBehindAds && network.pauseOnBackground() ? ", game paused" : ""));
+}
+
+}  // namespace
+
 void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
     using Result = std::optional<std::string>;
-    runner.addCommand("background", ScriptArg::None, [&services](const ScriptCommand&) -> Result {
+    runner.addCommand("background", ScriptArg::None, [&engine, &services](const ScriptCommand&) -> Result {
+        engine.enteredBackground();
         services.network().sendToBackground();
         return std::nullopt;
     });
@@ -222,44 +260,22 @@ void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) 
         services.network().bringToForeground();
         return std::nullopt;
     });
-    // The phone's clock moves on without a frame, as while the game sits in the background.
-    runner.addCommand("clock", ScriptArg::Seconds, [&engine](const ScriptCommand& c) -> Result {
-        engine.device().clockOffsetSeconds += c.number;
-        return std::nullopt;
-    });
-    runner.addCommand("ads", ScriptArg::None, [&runner, &services](const ScriptCommand&) -> Result {
-        AdsController* facade = AdsController::Instance.get();
-        AdmobManager* m = facade ? facade->_admobManager.get() : nullptr;
-        if (!m) {
-            runner.print("ads", "no ads facade");
+    // The phone's clock moves on without a frame, as while the game sits in the background; up to a year,
+    // far past every ad's expiry.
+    constexpr double kClockMaxSeconds = 366.0 * 24 * 3600;
+    runner.addCommand("clock", ScriptArg::Seconds.within(0, kClockMaxSeconds),
+                      [&engine](const ScriptCommand& c) -> Result {
+                          engine.device().clockOffsetSeconds += c.number;
+                          return std::nullopt;
+                      });
+    runner.addCommand("ads", ScriptArg::OptionalName, [&runner, &services](const ScriptCommand& c) -> Result {
+        if (c.text == "report") {
+            for (const std::string& line : adsReportLines(services.network()))
+                runner.print("ads", "report " + line);
             return std::nullopt;
         }
-        runner.print("ads", std::string("sdk ") +
-                                (!AdmobManager::_isInitialized   ? "not started"
-                                 : *AdmobManager::_isInitialized ? "initialised"
-                                                                 : "initialising") +
-                                (m->lowRam ? ", low RAM" : ""));
-        for (std::size_t i = 0; i < m->_bannerViews.size(); ++i) {
-            const BannerView* v = m->_bannerViews[i].get();
-            runner.print("ads", "banner " + std::to_string(i) + " " + (v ? v->toString() : "none") +
-                                    " wanted " + onOff(m->_bannerShowing[i]) + " visible " +
-                                    onOff(v && v->visible()));
-        }
-        auto slot = [&](const char* name, const auto& ads) {
-            for (std::size_t i = 0; i < ads.size(); ++i) {
-                runner.print("ads", std::string(name) + " " + std::to_string(i) + " " +
-                                        (ads[i] ? (ads[i]->canShowAd() ? "ready" : "spent") : "empty"));
-            }
-        };
-        slot("interstitial", m->_interstitialAd);
-        slot("rewarded", m->_rewardedAd);
-        slot("rewarded-interstitial", m->_rewardedIntertitialAd);
-        runner.print("ads", std::string("app-open ") +
-                                (m->_appOpenAd ? (m->_appOpenAd->canShowAd() ? "ready" : "spent") : "empty") +
-                                " next-foreground " + (m->canShowAppOpen ? "shows" : "skipped"));
-        const FullScreenAd* on = services.network().adOnScreen();
-        runner.print("ads",
-                     std::string("on screen ") + (on ? std::string(adFormatName(on->format())) : "nothing"));
+        if (!c.text.empty()) return "'ads' takes nothing or 'report', got '" + c.text + "'";
+        listAds(runner, services.network());
         return std::nullopt;
     });
     // What the in-level reward button does: a rewarded ad whose reward pays 500 cash.

@@ -1,8 +1,8 @@
 #pragma once
-// The hunt command's side of advertising and analytics: the options that shape the simulated ad network,
-// the consent outcome, the analytics dependency check and the device; the stand-in services built from
-// them beside the engine; and the script commands that send the game to the background and back or ask
-// the ads facade for an ad.
+// The hunt command's side of advertising and analytics: the options that shape the simulated ad network
+// (app/ad_options.h), its schedule, the consent outcome, the analytics dependency check and the device;
+// the stand-in services built from them beside the engine; and the script commands that send the game to
+// the background and back, ask the ads facade for an ad, or list the ads and their report.
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -24,13 +24,16 @@ namespace hunt::app {
 class ScriptRunner;
 
 struct AdsOptions {
-    std::vector<std::string> adSettings;  // "FORMAT:key=value,..." in the order given
-    std::string consent = "not-required";
+    std::vector<std::string> adSettings;  // "FORMAT[@FROM-TO]:key=value,..." in the order given
+    std::string adSchedule;               // a file of such settings, one a line, applied after them
+    std::vector<std::string> consent;     // the outcome and "reset", in the order given; none: not-required
     std::string analyticsDependencies = "available";
     std::string analyticsOut;
     bool initFails = false;
     bool testMode = true;
     int deviceRamMB = 4096;
+    bool adEventsThread = false;  // the ads SDK raises its events from its own thread
+    bool pauseBehindAds = false;  // the game stands still behind full-screen ads, as on an iPhone
 };
 
 void addAdsOptions(CLI::App& app, AdsOptions& options);
@@ -38,7 +41,8 @@ void addAdsOptions(CLI::App& app, AdsOptions& options);
 // The stand-in SDKs of one run, attached for as long as this object lives.
 class AdServices {
   public:
-    // Builds the services; returns an error message instead when an option does not parse.
+    // Builds the services; returns an error message instead when an option does not parse, the schedule
+    // cannot be read, the consent decision cannot be forgotten or the analytics file cannot be opened.
     static std::unique_ptr<AdServices> create(Engine& engine, std::uint32_t seed, const AdsOptions& options,
                                               std::string& error);
     SimulatedAdsNetwork& network() { return network_; }
@@ -60,8 +64,8 @@ class AdServices {
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options);
 void applyContentOptions(const AdsOptions& options);
 
-// Script commands: background, foreground, clock SECONDS, ads, reward, interstitial, banner-show SLOT,
-// banner-hide SLOT.
+// Script commands: background, foreground, clock SECONDS, ads, ads report, reward, interstitial,
+// banner-show SLOT, banner-hide SLOT.
 void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services);
 
 }  // namespace hunt::app

@@ -2,16 +2,22 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <optional>
+#include <regex>
+#include <sstream>
 
 #include "app/ad_services.h"
 #include "app/demo.h"
+#include "app/inspect_commands.h"
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
+#include "app/options.h"
 #include "app/play_front_end.h"
 #include "app/script_runner.h"
+#include "app/store_commands.h"
+#include "app/ui_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
 #include "app/world_commands.h"
@@ -62,26 +68,125 @@ std::optional<Session> startSession(const std::string& dataDir, std::uint32_t se
     return session;
 }
 
-// Every command a script may use, in `hunt run` and in `hunt play --script`.
+// A run whose progress could not be saved has failed, whatever else it did.
+bool reportUnsavedStore(Engine& engine, std::ostream& err) {
+    if (!engine.prefs().saveFailed()) return false;
+    err << "hunt: " << engine.prefs().saveError() << "; this run's progress was not saved\n";
+    return true;
+}
+
+// --fresh: a data directory of this run's own, made empty under the temporary folder and removed with this
+// object, so that a run starts as a first launch however often it is repeated and touches no one's data.
+class FreshDataDir {
+  public:
+    FreshDataDir() = default;
+    FreshDataDir(const FreshDataDir&) = delete;
+    FreshDataDir& operator=(const FreshDataDir&) = delete;
+    ~FreshDataDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    // Returns the reason when the directory cannot be made.
+    std::optional<std::string> make() {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string name = (base / "hunt-fresh-XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+            return "--fresh: cannot make a data directory under " + base.string() + ": " +
+                   std::strerror(errno);
+        path_ = name;
+        return std::nullopt;
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// CLI11's own words for a value it could not convert ("Could not convert: --x = v") or a value missing or
+// given twice, said the way ours are.
+std::string readableParseError(const CLI::App& app, const CLI::ParseError& e) {
+    const std::string message = e.what();
+    static const std::regex missing(R"((\S+): \d+ required (\S+) missing)");
+    static const std::regex repeated(R"((\S+): At Most 1 required but received (\d+))");
+    std::smatch m;
+    if (std::regex_match(message, m, missing))
+        return m.str(1) + ": expected a value (" + m.str(2) + "), got none";
+    if (std::regex_match(message, m, repeated))
+        return m.str(1) + ": given " + m.str(2) + " times, expected once";
+    constexpr std::string_view kCouldNot = "Could not convert: ";
+    const auto eq = message.find(" = ");
+    if (message.rfind(kCouldNot, 0) != 0 || eq == std::string::npos) return message;
+    const std::string name = message.substr(kCouldNot.size(), eq - kCouldNot.size());
+    const std::string value = message.substr(eq + 3);
+    const CLI::Option* option = app.get_option_no_throw(name);
+    const std::string type = option ? option->get_type_name() : "";
+    if (type.empty()) return name + ": takes no value, got " + options::quoted(value);
+    return name + ": expected a value of type " + type + ", got " + options::quoted(value);
+}
+
+// Help and --version end well; every other parse error is a usage error, said on one line.
+int parseFailure(const CLI::App& app, const CLI::ParseError& e, std::ostream& out, std::ostream& err) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e, out, err);
+    err << "hunt: " << readableParseError(app, e) << " (hunt --help lists the options)\n";
+    return kExitUsage;
+}
+
+constexpr const char* kHelpFooter =
+    "Exit codes: 0 the run went through; 1 the run failed (the demo did not finish the road, or the store\n"
+    "could not be saved at the end); 2 a usage or script error: a bad option or value, or a script that\n"
+    "cannot be read or has a bad line (nothing was played), or a script line that failed when it ran (the\n"
+    "run stopped there, saved what it had).\n"
+    "\n"
+    "Environment: HUNT_LOG=1 prints every engine log line on standard error under the demo's timeline;\n"
+    "without it the demo prints the engine's warnings and errors there.\n"
+    "\n"
+    "Script commands: README.md lists every command a script may use, under \"Scripts\".";
+
+}  // namespace
+
 void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
     addWorldCommands(runner, engine);
+    addUiCommands(runner, engine);
+    addInspectCommands(runner, engine);
     addViewCommands(runner, engine);
     addKitCommands(runner, engine);
     addWildlifeCommands(runner, engine);
     addNpcCommands(runner, engine);
     addAdsCommands(runner, engine, services);
+    addStoreCommands(runner, engine);
 }
 
-}  // namespace
-
 int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFrontEnd* playFrontEnd) {
+    // The engine logs while it starts (the store's complaints), before the output is chosen; hold those
+    // lines until the sinks are attached.
+    LogHold held;
     CLI::App app{"Hunt: a first-person hunting game"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", std::string("hunt ") + HUNT_VERSION, "Print the version and exit");
+    app.footer(kHelpFooter);
     std::string dataDir;
     std::uint32_t seed = 1;
     bool realtime = false;
-    app.add_option("--data-dir", dataDir, "Where the store file lives (default: the user's data directory)");
-    app.add_option("--seed", seed, "Seed of the random generator");
+    bool fresh = false;
+    CLI::Option* dataDirOption = options::addParsedOption(
+        app, "--data-dir",
+        [&dataDir](std::string_view text) {
+            std::filesystem::path path;
+            auto error = options::parseDataDir(text, path);
+            if (!error) dataDir = path.string();
+            return error;
+        },
+        "Where the store file lives (default: the user's data directory)");
+    dataDirOption->type_name("DIR");
+    app.add_flag("--fresh", fresh,
+                 "Start as a first launch, in a new empty data directory that is removed at the end")
+        ->excludes(dataDirOption);
+    options::addParsedOption(
+        app, "--seed", [&seed](std::string_view text) { return options::parseSeed(text, seed); },
+        "Seed of the random generator, 0 to 4294967295 (default 1)")
+        ->type_name("N");
     app.add_flag("--realtime", realtime, "Run at wall-clock speed instead of the fixed simulated step");
     bool openUrls = false;
     OutsidePages& pages = outsidePages();
@@ -122,73 +227,127 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
+        return parseFailure(app, e, out, err);
     }
+    FreshDataDir freshDir;  // before the session, so the directory outlives the engine that writes in it
+    if (fresh) {
+        if (auto error = freshDir.make()) {
+            err << "hunt: " << *error << "\n";
+            return kExitFailedRun;
+        }
+        dataDir = freshDir.path().string();
+    }
+    // Warnings and errors that come before the output is attached, or instead of it, go to standard error.
+    ConsoleLogSink problems(err, LogLevel::Warning);
 
     if (run->parsed()) {
-        std::ifstream script(scriptPath);
-        if (!script) {
-            err << "hunt: cannot open script '" << scriptPath << "'\n";
-            return 1;
+        // Read whole before anything starts: a script that cannot be read is refused like a bad line.
+        std::string scriptText;
+        if (auto error = readScriptFile(scriptPath, scriptText)) {
+            err << "hunt: " << *error << "\n";
+            return kExitUsage;
         }
         auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
-        if (!session) return 1;
+        if (!session) {
+            ScopedLogSink shown(problems);
+            held.release();
+            return kExitUsage;
+        }
         Engine* engine = session->engine.get();
         ScriptRunner runner(*engine, out);
+        held.release();
         addScriptCommands(runner, *engine, *session->services);
+        std::istringstream script(scriptText);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
-        if (!failure) failure = runner.run(commands);
-        // An orderly exit either way: what the game saved stays saved.
-        engine->quit();
+        // A script refused whole has not played: nothing to save, and the store file is left as it was.
+        if (!failure) {
+            failure = runner.run(commands);
+            // An orderly exit either way: what the game saved stays saved.
+            engine->quit();
+        }
         if (failure) {
             out.flush();
-            err << scriptPath << ":" << failure->line << ": " << failure->message << "\n";
-            return 2;
+            err << "hunt: " << scriptPath;
+            if (failure->line > 0) err << ":" << failure->line;
+            err << ": " << failure->message << "\n";
+            reportUnsavedStore(*engine, err);
+            return kExitUsage;
         }
-        return 0;
+        return reportUnsavedStore(*engine, err) ? kExitFailedRun : kExitOk;
     }
+
+    // The demo's own timeline is the story on standard output; the engine's warnings and errors go to
+    // standard error, and with HUNT_LOG=1 (any value but empty or 0) every line of its log.
+    const char* logAll = std::getenv("HUNT_LOG");
+    const bool verbose = logAll && *logAll && std::string_view(logAll) != "0";
 
     if (play->parsed()) {
         if (!playFrontEnd) {
             err << "hunt: this build has no window; try `hunt demo` or `hunt run SCRIPT`\n";
-            return 1;
+            return kExitFailedRun;
         }
-        if (!playOptions.script.empty() && !std::ifstream(playOptions.script)) {
-            err << "hunt: cannot open script '" << playOptions.script << "'\n";
-            return 1;
+        std::string scriptText;
+        if (!playOptions.script.empty()) {
+            if (auto error = readScriptFile(playOptions.script, scriptText)) {
+                err << "hunt: " << *error << "\n";
+                return kExitUsage;
+            }
         }
         // The window first: without a display nothing of the game starts, so nothing is saved.
         if (auto failure = playFrontEnd->open(playOptions)) {
             err << "hunt: " << *failure << "; try `hunt demo` or `hunt run SCRIPT` instead\n";
-            return 1;
+            return kExitFailedRun;
+        }
+        // A script prints every log line itself, as `hunt run` does; a person or the autopilot sees the
+        // warnings and errors on standard error, as the demo does.
+        ConsoleLogSink console(err, verbose ? LogLevel::Info : LogLevel::Warning);
+        std::optional<ScopedLogSink> attached;
+        if (playOptions.script.empty()) {
+            attached.emplace(console);
+            held.release();
         }
         // A person plays at the wall clock's pace; a script keeps the fixed step unless --realtime asks,
         // and a frame-rate measure runs unpaced.
         const bool paced = !playOptions.reportFps && (playOptions.script.empty() || realtime);
         auto session = startSession(dataDir, seed, paced, openUrls, ads, err);
-        if (!session) return 1;
+        if (!session) {
+            ScopedLogSink shown(problems);
+            held.release();
+            return kExitUsage;
+        }
         Engine& engine = *session->engine;
         AdServices& services = *session->services;
-        PlaySession playSession{engine, services, out, err, [&engine, &services](ScriptRunner& runner) {
-                                    addScriptCommands(runner, engine, services);
-                                }};
-        return playFrontEnd->play(playSession);
+        PlaySession playSession{
+            engine,
+            services,
+            out,
+            err,
+            scriptText,
+            [&engine, &services](ScriptRunner& runner) { addScriptCommands(runner, engine, services); },
+            [&held] { held.release(); }};
+        const int code = playFrontEnd->play(playSession);
+        const bool unsaved = reportUnsavedStore(engine, err);
+        if (code != kExitOk) return code;
+        return unsaved ? kExitFailedRun : kExitOk;
     }
-
+    ConsoleLogSink console(err, verbose ? LogLevel::Info : LogLevel::Warning);
+    ScopedLogSink attached(console);
+    held.release();
     auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
-    if (!session) return 1;
+    if (!session) return kExitUsage;
     Engine* engine = session->engine.get();
-    ConsoleLogSink console(err);
-    // The demo's own timeline is the story; the engine's log goes to the error stream only when asked.
-    const bool verbose = std::getenv("HUNT_LOG") != nullptr;
-    if (verbose) Log::addSink(console);
     DemoOptions demoOptions;
     demoOptions.network = &session->services->network();
     demoOptions.analytics = &session->services->analytics();
     const int code = runDemo(*engine, out, demoOptions);
-    if (verbose) Log::removeSink(console);
-    return code;
+    const bool unsaved = reportUnsavedStore(*engine, err);
+    if (code != kExitOk) {
+        out.flush();
+        err << "hunt: the demo did not finish the road\n";
+        return kExitFailedRun;
+    }
+    return unsaved ? kExitFailedRun : kExitOk;
 }
 
 }  // namespace hunt::app

@@ -1,12 +1,17 @@
 #include "app/demo.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "app/ad_report.h"
+#include "app/hunter.h"
+#include "app/npc_timeline.h"
 #include "level/enemy_count.h"
 #include "level/game_manager.h"
 #include "level/level_win_controller.h"
+#include "level/playertrigger.h"
 #include "level/progress.h"
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
@@ -22,10 +27,6 @@ namespace hunt::app {
 
 namespace {
 
-// Seconds between two of the autopilot's shots, drawn from the seeded generator.
-constexpr float kMinShotInterval = 0.8f;
-constexpr float kMaxShotInterval = 1.6f;
-constexpr float kShotDamage = 40.f;
 // How long the autopilot takes over each screen, in simulated real seconds.
 constexpr double kReadSeconds = 1.0;
 constexpr double kWinPanelSeconds = 3.0;
@@ -151,12 +152,25 @@ std::string describe(const AdActivity& a) {
         case K::Paid: return "ad: revenue " + a.detail + " micros from the " + formatName(a.format);
         case K::LoadFailed:
             return a.format == AdFormat::Banner ? "ad: " + bannerName(a) + " failed to load" : std::string{};
+        case K::Clicked: return "ad: the user clicked the " + formatName(a.format) + " and left the game";
         case K::AppState: return "app: " + a.detail;
         case K::LoadRequested:
         case K::Loaded: return {};
     }
     return {};
 }
+
+// Sits beside each failure zone's playertrigger and hears the same contacts, after it: the timeline learns
+// which prey got in, and whether the level took the failure.
+class FailZoneWatcher : public Component {
+  public:
+    std::function<void(const std::string& prey)> onPrey;
+
+  protected:
+    void onTriggerEnter(Collider& other) override {
+        if (onPrey && other.gameObject().compareTag("preyhunted")) onPrey(other.gameObject().name());
+    }
+};
 
 enum class Phase {
     Splash,        // waiting to read the privacy panel, or for the splash to load the menu
@@ -208,12 +222,23 @@ class Autopilot {
             return;
         }
         reportMemoryGate();
-        // A full-screen ad covers the game: the player can only watch it.
-        if (network_ && network_->fullScreenAdShowing()) return;
+        reportFailure();
+        // A full-screen ad covers the game: the player can only watch it. After a click the player is
+        // away in the browser until the app comes back.
+        if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
+            return;
         tick();
     }
 
     int end() {
+        // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
+        const bool finished = leftThroughExit_ && engine_.quitRequested();
+        if (!finished) {
+            timeline_.say(engine_.quitRequested()
+                              ? std::string("demo failed: the autopilot could not finish the road")
+                              : "demo failed: the road was not finished in " +
+                                    std::to_string(static_cast<int>(options_.maxSeconds)) + " s");
+        }
         engine_.quit();
         if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
@@ -225,7 +250,11 @@ class Autopilot {
             timeline_.say("analytics: " + std::to_string(options_.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
         }
-        return 0;
+        if (network_) {
+            for (const std::string& line : adsReportLines(*network_))
+                timeline_.say("ads report " + line);
+        }
+        return finished ? 0 : 1;
     }
 
   private:
@@ -292,12 +321,36 @@ class Autopilot {
         timeline_.say("scene " + std::to_string(index) + " \"" + engine_.scenes().activeSceneName() +
                       "\" loaded");
         announced_ = false;
+        npcs_.reset();
+        watchFailZones();
         if (index == scene::kLaunch)
             go(Phase::Splash);
         else if (index == scene::kMainMenu)
             go(Phase::Menu, kReadSeconds);
         else
             go(Phase::Briefing);
+    }
+
+    // Said as the level-failed panel comes up, even behind a full-screen ad.
+    void reportFailure() {
+        const GameManager* gm = GameManager::instance.get();
+        const bool failed = gm && isActive(gm->levelFailedPanel);
+        if (failed && !failedShown_) {
+            timeline_.say("level failed: level-failed panel up, time scale " +
+                          std::to_string(static_cast<int>(engine_.time().timeScale)));
+        }
+        failedShown_ = failed;
+    }
+
+    void watchFailZones() {
+        for (playertrigger* zone : engine_.findObjectsOfType<playertrigger>(true)) {
+            zone->gameObject().addComponent<FailZoneWatcher>().onPrey = [this](const std::string& prey) {
+                timeline_.say(prey + " reached the failure zone" +
+                              (GameManager::IsFailed && !failAnnounced_ ? ": the level fails" : ""));
+                failAnnounced_ = failAnnounced_ || GameManager::IsFailed;
+            };
+        }
+        failAnnounced_ = false;
     }
 
     void tick() {
@@ -344,7 +397,7 @@ class Autopilot {
         }
         if (!due()) return;
         if (phase_ == Phase::Exiting) {
-            press("ExitYesButton");
+            leftThroughExit_ = press("ExitYesButton");
             return;
         }
         if (phase_ == Phase::Menu && !settingsDone_) {
@@ -386,9 +439,12 @@ class Autopilot {
                           counterText(*gm));
             if (const std::string animals = wildlifeSummary(engine_); !animals.empty())
                 timeline_.say("  wildlife: " + animals);
+            if (const std::string people = NpcTimeline::names(engine_); !people.empty())
+                timeline_.say("  npcs: " + people);
         }
+        npcs_.watch(engine_, [this](const std::string& line) { timeline_.say(line); });
         if (isActive(gm->levelFailedPanel) && phase_ != Phase::Leaving) {
-            timeline_.say("level failed");
+            hunter_.release();
             if (press("FailedRestartButton")) go(Phase::Leaving);
             return;
         }
@@ -397,10 +453,7 @@ class Autopilot {
                 if (findActive(engine_, "BriefingOkButton")) {
                     if (const Typing* t = finishedBriefing(engine_)) {
                         timeline_.say("briefing: \"" + t->writer + "\"");
-                        if (press("BriefingOkButton")) {
-                            go(Phase::Hunting);
-                            nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
-                        }
+                        if (press("BriefingOkButton")) go(Phase::Hunting);
                     }
                 }
                 return;
@@ -415,6 +468,7 @@ class Autopilot {
 
     void hunt(GameManager& gm) {
         if (isActive(gm.winPanel)) {
+            hunter_.release();
             const Text* cash = gm.cashtotal.get();
             timeline_.say("level won: win panel up, cash " + (cash ? cash->text : "?") + " (+" +
                           std::to_string(progress::kWinReward) + ")");
@@ -422,22 +476,23 @@ class Autopilot {
             doubled_ = false;
             return;
         }
-        if (GameManager::IsCompleted || now_ < nextShotAt_) return;
-        CreatureHealth* target = nextTarget();
-        if (!target) return;
-        const std::string name = target->gameObject().name();
-        if (target->ApplyDamage(kShotDamage)) {
-            timeline_.say("killed " + name + ", counter " + counterText(gm));
-            if (!pausedOnce_) {
-                pausedOnce_ = true;
-                if (press("PauseButton")) {
-                    timeline_.say("  time scale " +
-                                  std::to_string(static_cast<int>(engine_.time().timeScale)));
-                    go(Phase::Paused, kPauseSeconds);
-                }
+        // The autopilot walks up to the prey, aims and fires the weapon in hand; a shot can miss.
+        const Hunter::Shot shot = hunter_.hunt(GameManager::IsCompleted ? nullptr : nextTarget());
+        if (!shot.record) return;
+        const ShotRecord& r = *shot.record;
+        if (r.target != shot.aimedAt) {
+            timeline_.say("  missed " + shot.aimedAt + (r.target.empty() ? "" : ": hit " + r.target));
+            return;
+        }
+        if (!r.killed) return;
+        timeline_.say("killed " + shot.aimedAt + ", counter " + counterText(gm));
+        if (!pausedOnce_) {
+            pausedOnce_ = true;
+            if (press("PauseButton")) {
+                timeline_.say("  time scale " + std::to_string(static_cast<int>(engine_.time().timeScale)));
+                go(Phase::Paused, kPauseSeconds);
             }
         }
-        nextShotAt_ = now_ + engine_.random().Range(kMinShotInterval, kMaxShotInterval);
     }
 
     void won(GameManager& gm) {
@@ -471,19 +526,23 @@ class Autopilot {
     Timeline timeline_;
     DemoOptions options_;
     int seenLoads_ = 0;
+    Hunter hunter_{engine_};
+    NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
     bool checkedDevice_ = false;
     Phase phase_ = Phase::Splash;
     double now_ = 0.0;
     double phaseAt_ = 0.0;
-    double nextShotAt_ = 0.0;
     bool announced_ = false;
     bool waitingForPrivacy_ = false;
     bool settingsDone_ = false;
     bool pausedOnce_ = false;
     bool doubled_ = false;
+    bool failAnnounced_ = false;  // this level's failure request has had its line
+    bool failedShown_ = false;    // the level-failed panel is up and has had its line
     int modesDone_ = 0;
     int mode_ = 1;
+    bool leftThroughExit_ = false;
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 // briefing and presses OK, shoots the live prey one after another (pausing once), looks at the win panel and
 // its reward screen, presses next level, and after mode 1's last level is back in the menu with the won
 // levels unlocked; then it plays mode 2 the same way and leaves through the exit confirmation. It holds
-// still while a full-screen ad covers the screen, and the timeline shows the ads: which format or banner
+// still while a full-screen ad covers the screen or a click has taken the player out of the game, and the
+// timeline shows the ads: which format or banner
 // slot, shown or hidden, rewards granted and revenue. The timeline
 // is stamped with simulated real time, so two runs with the same seed and a fresh data directory print the
 // same bytes.
@@ -29,6 +30,8 @@ struct DemoOptions {
     SimulatedAnalytics* analytics = nullptr;  // when set, the run ends with a summary of the events sent
 };
 
+// Returns 0 when the autopilot played the whole road and left through the exit confirmation, 1 when it
+// stopped before (the safety stop, or a button it could not press), which the timeline says.
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});
 
 // The same autopilot in a loop of the caller's (the window's): the caller steps the engine, and calls

@@ -33,8 +33,11 @@ struct PlaySession {
     AdServices& services;
     std::ostream& out;
     std::ostream& err;
+    std::string script;  // the text of the script file, read whole before anything started
     // Adds every command of `hunt run` to a runner.
     std::function<void(ScriptRunner&)> addScriptCommands;
+    // Hands over the log lines held so far; a front end calls it once its own sink is attached.
+    std::function<void()> logAttached;
 };
 
 class PlayFrontEnd {
@@ -43,7 +46,7 @@ class PlayFrontEnd {
     // Opens the window before anything of the game starts; returns why it could not (one line).
     virtual std::optional<std::string> open(const PlayOptions& options) = 0;
     // Plays the session in the open window until it ends, in order (quit hooks, store flush); returns the
-    // exit code.
+    // exit code (kExitUsage when a script is refused or stops at a line).
     virtual int play(PlaySession& session) = 0;
 };
 

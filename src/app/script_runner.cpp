@@ -1,8 +1,16 @@
 #include "app/script_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "platform/kit.h"
@@ -30,6 +38,74 @@ bool parseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+// A bound as people write it: 3600, not 3.6e+03; 1000000, not 1e+06.
+std::string boundText(double v) {
+    char buf[64];
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string rangeText(ScriptBounds b) {
+    return "from " + boundText(b.min) + " to " + boundText(b.max);
+}
+
+// Fills in the command's numbers from its text, or says what is wrong with them.
+std::optional<std::string> parseArgument(const ScriptArg& arg, ScriptCommand& cmd) {
+    const std::string quotedName = "'" + cmd.name + "'";
+    const std::string got = ", got '" + cmd.text + "'";
+    using Kind = ScriptArg::Kind;
+    switch (arg.kind()) {
+        case Kind::None:
+            if (!cmd.text.empty()) return quotedName + " takes no argument";
+            return std::nullopt;
+        case Kind::Name:
+            if (cmd.text.empty()) return quotedName + " needs a name";
+            return std::nullopt;
+        case Kind::OptionalName: return std::nullopt;
+        case Kind::NameAndNumber: {
+            const auto split = cmd.text.find_last_of(" \t");
+            if (split == std::string::npos || !parseNumber(cmd.text.substr(split + 1), cmd.number))
+                return quotedName + " needs a name and a number" + got;
+            if (!arg.first().contains(cmd.number))
+                return quotedName + " needs a number " + rangeText(arg.first()) + " after the name" + got;
+            cmd.text = trim(cmd.text.substr(0, split));
+            return std::nullopt;
+        }
+        case Kind::TwoNumbers: {
+            const auto split = cmd.text.find_first_of(" \t");
+            if (split == std::string::npos || !parseNumber(cmd.text.substr(0, split), cmd.number) ||
+                !parseNumber(trim(cmd.text.substr(split)), cmd.number2))
+                return quotedName + " needs two numbers" + got;
+            if (!arg.first().contains(cmd.number) || !arg.second().contains(cmd.number2)) {
+                if (arg.first() == arg.second())
+                    return quotedName + " needs two numbers " + rangeText(arg.first()) + got;
+                return quotedName + " needs two numbers, the first " + rangeText(arg.first()) +
+                       " and the second " + rangeText(arg.second()) + got;
+            }
+            return std::nullopt;
+        }
+        case Kind::Seconds:
+        case Kind::Count:
+        case Kind::Number: {
+            if (!parseNumber(cmd.text, cmd.number)) return quotedName + " needs a number" + got;
+            const bool count = arg.kind() == Kind::Count;
+            if (count && cmd.number != std::floor(cmd.number))
+                return quotedName + " needs a whole number" + got;
+            if (!arg.first().contains(cmd.number)) {
+                const char* what = count                         ? " needs a whole number "
+                                   : arg.kind() == Kind::Seconds ? " needs a number of seconds "
+                                                                 : " needs a number ";
+                return quotedName + what + rangeText(arg.first()) + got;
+            }
+            return std::nullopt;
+        }
+    }
+    return quotedName + " has an argument of no known kind";
 }
 
 std::string formatNumber(float v) {
@@ -64,11 +140,21 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler) {
-    commands_[std::move(name)] = Entry{arg, std::move(handler)};
+    // A range that is not finite or runs backwards would let through what the bounds exist to stop.
+    assert(!arg.takesNumbers() || (std::isfinite(arg.first().min) && std::isfinite(arg.first().max) &&
+                                   arg.first().min <= arg.first().max && std::isfinite(arg.second().min) &&
+                                   std::isfinite(arg.second().max) && arg.second().min <= arg.second().max));
+    commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler)});
 }
 
 void ScriptRunner::print(std::string_view kind, std::string_view text) {
     out_ << stamp(engine_.time().realtimeSinceStartup) << ' ' << kind << ' ' << text << '\n';
+}
+
+std::optional<ScriptArg> ScriptRunner::argument(std::string_view name) const {
+    const auto it = commands_.find(name);
+    if (it == commands_.end()) return std::nullopt;
+    return it->second.arg;
 }
 
 std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
@@ -76,6 +162,7 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
     std::string raw;
     int number = 0;
     while (std::getline(script, raw)) {
+        if (number == std::numeric_limits<int>::max()) return ScriptError{0, "the script has too many lines"};
         ++number;
         const std::string line = trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
@@ -84,41 +171,11 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
                           space == std::string::npos ? "" : trim(line.substr(space))};
         const auto it = commands_.find(cmd.name);
         if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
-        const ScriptArg arg = it->second.arg;
-        if (arg == ScriptArg::None && !cmd.text.empty()) {
-            return ScriptError{number, "'" + cmd.name + "' takes no argument"};
-        }
-        if (arg == ScriptArg::Name && cmd.text.empty())
-            return ScriptError{number, "'" + cmd.name + "' needs a name"};
-        if (arg == ScriptArg::NameAndNumber) {
-            const auto split = cmd.text.find_last_of(" \t");
-            if (split == std::string::npos || !parseNumber(cmd.text.substr(split + 1), cmd.number)) {
-                return ScriptError{number,
-                                   "'" + cmd.name + "' needs a name and a number, got '" + cmd.text + "'"};
-            }
-            cmd.text = trim(cmd.text.substr(0, split));
-        }
-        if (arg == ScriptArg::TwoNumbers) {
-            const auto split = cmd.text.find_first_of(" \t");
-            if (split == std::string::npos || !parseNumber(cmd.text.substr(0, split), cmd.number) ||
-                !parseNumber(trim(cmd.text.substr(split)), cmd.number2)) {
-                return ScriptError{number, "'" + cmd.name + "' needs two numbers, got '" + cmd.text + "'"};
-            }
-        }
-        if (arg == ScriptArg::Seconds || arg == ScriptArg::Count || arg == ScriptArg::Number) {
-            if (!parseNumber(cmd.text, cmd.number)) {
-                return ScriptError{number, "'" + cmd.name + "' needs a number, got '" + cmd.text + "'"};
-            }
-            if (arg != ScriptArg::Number && cmd.number < 0) {
-                return ScriptError{number,
-                                   "'" + cmd.name + "' needs a number of at least 0, got '" + cmd.text + "'"};
-            }
-            if (arg == ScriptArg::Count && cmd.number != std::floor(cmd.number)) {
-                return ScriptError{number, "'" + cmd.name + "' needs a whole number, got '" + cmd.text + "'"};
-            }
-        }
+        if (auto error = parseArgument(it->second.arg, cmd)) return ScriptError{number, *error};
         commands.push_back(std::move(cmd));
     }
+    // getline ends on a read error as on the end of the file; only the stream's state tells them apart.
+    if (script.bad()) return ScriptError{0, "the script could not be read to its end"};
     return std::nullopt;
 }
 
@@ -135,10 +192,12 @@ void ScriptRunner::addBuiltins() {
         engine_.runFor(c.number);
         return std::nullopt;
     });
-    addCommand("frames", ScriptArg::Count, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        engine_.runFrames(static_cast<int>(c.number));
-        return std::nullopt;
-    });
+    // An hour of frames at the default step, as `wait` allows an hour.
+    addCommand("frames", ScriptArg::Count.within(0, kScriptMaxSeconds * 60),
+               [this](const ScriptCommand& c) -> std::optional<std::string> {
+                   engine_.runFrames(static_cast<int>(c.number));
+                   return std::nullopt;
+               });
     addCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         for (GameObject* o : engine_.allObjects()) {
             if (!o->activeInHierarchy() || o->name() != c.text) continue;
@@ -148,25 +207,6 @@ void ScriptRunner::addBuiltins() {
             return std::nullopt;
         }
         return "no active button named '" + c.text + "'";
-    });
-    addCommand("ui", ScriptArg::None, [this](const ScriptCommand&) -> std::optional<std::string> {
-        for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy()) continue;
-            if (o->getComponent<Panel>()) print("ui", "panel " + o->name());
-            if (const Button* b = o->getComponent<Button>()) {
-                print("ui", "button " + o->name() + (b->interactable ? "" : " (not interactable)"));
-            }
-            if (const Text* t = o->getComponent<Text>())
-                print("ui", "text " + o->name() + " \"" + t->text + "\"");
-            if (const Slider* s = o->getComponent<Slider>()) {
-                print("ui", "slider " + o->name() + " " + formatNumber(s->value()) + " (" +
-                                formatNumber(s->minValue) + " to " + formatNumber(s->maxValue) + ")" +
-                                (s->interactable ? "" : " (not interactable)"));
-            }
-            if (const EventTrigger* e = o->getComponent<EventTrigger>(); e && !e->triggers.empty())
-                print("ui", "tappable " + o->name());
-        }
-        return std::nullopt;
     });
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
     addCommand("slide", ScriptArg::NameAndNumber,
@@ -223,6 +263,41 @@ void ScriptRunner::addBuiltins() {
         vitals->hitPoints = static_cast<float>(c.number);
         return std::nullopt;
     });
+}
+
+std::optional<std::string> readScriptFile(const std::string& path, std::string& text) {
+    const std::string name = "script '" + path + "'";
+    const auto failed = [&](const char* doing) {
+        return "cannot " + std::string(doing) + " " + name + ": " + std::strerror(errno);
+    };
+    // Non-blocking, so that a pipe with no writer is refused instead of waited for; the kind is checked
+    // on what was opened, not on the path, which could change in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed("open");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return failed("read");
+    if (S_ISDIR(info.st_mode)) return "cannot run " + name + ": it is a directory";
+    if (!S_ISREG(info.st_mode)) return "cannot run " + name + ": it is not a regular file";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxScriptBytes) {
+        return "cannot run " + name + ": it is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+               " MB, too large for a script";
+    }
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed("read");
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        // The file may have grown since it was measured.
+        if (text.size() > kMaxScriptBytes) return "cannot run " + name + ": it is too large for a script";
+    }
+    return std::nullopt;
 }
 
 }  // namespace hunt::app

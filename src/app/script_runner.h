@@ -6,12 +6,14 @@
 // the error names the line, and the caller still quits in order, so nothing already saved is lost.
 // Every engine log line is printed as "<real seconds, 3 decimals> <info|warning|error> <message>".
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -23,18 +25,87 @@ struct ScriptError {
     std::string message;
 };
 
-// What a command takes after its name.
+// The range a script number must fall in, both ends included.
+struct ScriptBounds {
+    double min;
+    double max;
+    constexpr bool contains(double v) const { return v >= min && v <= max; }
+    constexpr bool operator==(const ScriptBounds&) const = default;
+};
+
+// What a command takes after its name, and the range of its numbers, checked when the script is parsed so
+// that a handler never sees a number it cannot take:
+// Seconds: a number of seconds, 0 to an hour of simulated time unless declared otherwise.
+// Count: a whole number, 0 to a million unless declared otherwise; always within an int.
+// Number: any number from -1e6 to 1e6 unless declared otherwise.
+// Name: some text (which may contain spaces).
+// OptionalName: some text or nothing, as in `ads` and `ads report`.
 // NameAndNumber: a name (which may contain spaces) and a number, the last word, as in `slide MusicSlider
-// 0.5`.
-// TwoNumbers: two numbers, as in `look 90 -10`.
-enum class ScriptArg { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers };
+// 0.5`; the number as for Number.
+// TwoNumbers: two numbers, as in `look 90 -10`, each as for Number.
+// Every number is finite. A command declares its own range where it is added, as in
+// `ScriptArg::Count.within(1, 9)` or `ScriptArg::TwoNumbers.within({-3600, 3600}, {-90, 90})`.
+class ScriptArg {
+  public:
+    enum class Kind { None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers, OptionalName };
+    static const ScriptArg None, Seconds, Count, Number, Name, NameAndNumber, TwoNumbers, OptionalName;
+
+    // This command's range for every number it takes; for a Count the range is kept within an int.
+    constexpr ScriptArg within(double min, double max) const { return within({min, max}, {min, max}); }
+    // The ranges of the first and the second of TwoNumbers.
+    constexpr ScriptArg within(ScriptBounds first, ScriptBounds second) const {
+        if (kind_ == Kind::Count) {
+            first = intRange(first);
+            second = intRange(second);
+        }
+        return ScriptArg(kind_, first, second);
+    }
+
+    constexpr Kind kind() const { return kind_; }
+    constexpr ScriptBounds first() const { return first_; }
+    constexpr ScriptBounds second() const { return second_; }
+    constexpr bool takesNumbers() const {
+        return kind_ != Kind::None && kind_ != Kind::Name && kind_ != Kind::OptionalName;
+    }
+    constexpr bool operator==(const ScriptArg&) const = default;
+
+  private:
+    static constexpr double kIntMin = -2147483648.0;
+    static constexpr double kIntMax = 2147483647.0;
+    static constexpr ScriptBounds intRange(ScriptBounds b) {
+        return {b.min < kIntMin ? kIntMin : b.min, b.max > kIntMax ? kIntMax : b.max};
+    }
+    constexpr ScriptArg(Kind kind, ScriptBounds first, ScriptBounds second)
+        : kind_(kind), first_(first), second_(second) {}
+
+    Kind kind_;
+    ScriptBounds first_;
+    ScriptBounds second_;
+};
+
+// The default ranges: enough for every script the game needs, and small enough for every handler (an int
+// index, a float position, a frame loop that ends).
+inline constexpr double kScriptMaxSeconds = 3600.0;
+inline constexpr ScriptBounds kScriptSecondsRange{0.0, kScriptMaxSeconds};
+inline constexpr ScriptBounds kScriptCountRange{0.0, 1e6};
+inline constexpr ScriptBounds kScriptNumberRange{-1e6, 1e6};
+
+inline constexpr ScriptArg ScriptArg::None{Kind::None, {0, 0}, {0, 0}};
+inline constexpr ScriptArg ScriptArg::Seconds{Kind::Seconds, kScriptSecondsRange, kScriptSecondsRange};
+inline constexpr ScriptArg ScriptArg::Count{Kind::Count, kScriptCountRange, kScriptCountRange};
+inline constexpr ScriptArg ScriptArg::Number{Kind::Number, kScriptNumberRange, kScriptNumberRange};
+inline constexpr ScriptArg ScriptArg::Name{Kind::Name, {0, 0}, {0, 0}};
+inline constexpr ScriptArg ScriptArg::NameAndNumber{Kind::NameAndNumber, kScriptNumberRange,
+                                                    kScriptNumberRange};
+inline constexpr ScriptArg ScriptArg::TwoNumbers{Kind::TwoNumbers, kScriptNumberRange, kScriptNumberRange};
+inline constexpr ScriptArg ScriptArg::OptionalName{Kind::OptionalName, {0, 0}, {0, 0}};
 
 struct ScriptCommand {
     int line;
     std::string name;
     std::string text;    // the argument as written (a Name may contain spaces); for NameAndNumber the name
-    double number = 0;   // the parsed Seconds, Count or Number; the first of TwoNumbers
-    double number2 = 0;  // the second of TwoNumbers
+    double number = 0;   // the parsed Seconds, Count or Number; the first of TwoNumbers (within its bounds)
+    double number2 = 0;  // the second of TwoNumbers (within its bounds)
 };
 
 class ScriptRunner {
@@ -49,7 +120,11 @@ class ScriptRunner {
 
     // Later features add their own commands here.
     void addCommand(std::string name, ScriptArg arg, Handler handler);
+    // What the command takes, or nothing for a command that is not there.
+    std::optional<ScriptArg> argument(std::string_view name) const;
 
+    // Checks the whole script. A stream that fails to read is an error of line 0, and so is a script of more
+    // lines than an int counts.
     std::optional<ScriptError> parse(std::istream& script, std::vector<ScriptCommand>& commands) const;
     std::optional<ScriptError> run(const std::vector<ScriptCommand>& commands);
 
@@ -69,5 +144,13 @@ class ScriptRunner {
     std::map<std::string, Entry, std::less<>> commands_;
     std::unique_ptr<Sink> sink_;
 };
+
+// A script is a text file someone wrote by hand; anything far larger is a mistake (a log, a core file).
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+// Reads the script file at `path` whole into `text`. Refuses what is not a readable regular file (a
+// directory, a pipe, a device, a file the user may not read) and a file over kMaxScriptBytes, returning a
+// message that names the file and the reason.
+std::optional<std::string> readScriptFile(const std::string& path, std::string& text);
 
 }  // namespace hunt::app

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/listing_format.h"
+#include "app/player_kit.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
 #include "view/camera_control.h"
@@ -19,41 +21,6 @@ constexpr int kHoldFrames = 32;
 constexpr int kOrbitFrames = 15;  // past the 0.2 s after which a hold orbits
 constexpr int kMaxReturnFrames = 600;
 
-std::string fixed(double v, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
-CameraControl* controller(Engine& engine) {
-    Camera* main = Camera::main(engine);
-    return main ? main->getComponent<CameraControl>() : nullptr;
-}
-
-// The kit pieces of the live player; empty when the scene has no player camera.
-struct PlayerKit {
-    CameraControl* control = nullptr;
-    InputMap* input = nullptr;
-    LookController* look = nullptr;
-    PlayerVitals* vitals = nullptr;
-    WeaponInventory* inventory = nullptr;
-    WeaponManager* selector = nullptr;
-};
-
-PlayerKit playerKit(Engine& engine) {
-    PlayerKit kit;
-    kit.control = controller(engine);
-    if (!kit.control) return kit;
-    kit.input = kit.control->InputComponent.get();
-    kit.look = kit.control->LookComponent.get();
-    kit.vitals = kit.control->VitalsComponent.get();
-    kit.inventory = kit.control->WeaponInventoryComponent.get();
-    if (GameObject* weapon = kit.control->weaponObj.get())
-        kit.selector = weapon->getComponent<WeaponManager>();
-    if (!kit.input || !kit.look || !kit.vitals) kit.control = nullptr;
-    return kit;
-}
-
 std::string weaponText(const PlayerKit& kit) {
     const WeaponInventory* inv = kit.inventory;
     const WeaponHandler* h = inv ? inv->CurrentWeaponHandler.get() : nullptr;
@@ -65,7 +32,8 @@ std::string weaponText(const PlayerKit& kit) {
 }  // namespace
 
 void addViewCommands(ScriptRunner& runner, Engine& engine) {
-    runner.addCommand("look", ScriptArg::TwoNumbers,
+    // Yaw a few turns either way, pitch no further than straight up or down.
+    runner.addCommand("look", ScriptArg::TwoNumbers.within({-3600, 3600}, {-90, 90}),
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control) return std::string(kNoPlayer);
@@ -73,16 +41,14 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                           kit.look->rotationY = static_cast<float>(c.number2);
                           return std::nullopt;
                       });
-    runner.addCommand(
-        "move", ScriptArg::TwoNumbers, [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-            PlayerKit kit = playerKit(engine);
-            if (!kit.control) return std::string(kNoPlayer);
-            if (std::abs(c.number) > 1.0 || std::abs(c.number2) > 1.0)
-                return "'move' takes a strafe and a walk input from -1 to 1, got '" + c.text + "'";
-            kit.input->moveX = static_cast<float>(c.number);
-            kit.input->moveY = static_cast<float>(c.number2);
-            return std::nullopt;
-        });
+    runner.addCommand("move", ScriptArg::TwoNumbers.within(-1, 1),
+                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                          PlayerKit kit = playerKit(engine);
+                          if (!kit.control) return std::string(kNoPlayer);
+                          kit.input->moveX = static_cast<float>(c.number);
+                          kit.input->moveY = static_cast<float>(c.number2);
+                          return std::nullopt;
+                      });
     runner.addCommand("walk", ScriptArg::Seconds,
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
@@ -94,7 +60,7 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                           if (InputMap* in = input.get()) in->moveY = 0.f;
                           return std::nullopt;
                       });
-    runner.addCommand("weapon", ScriptArg::Count,
+    runner.addCommand("weapon", ScriptArg::Count.within(1, 1000),
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control || !kit.inventory) return std::string(kNoPlayer);
@@ -123,7 +89,8 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                               return "'aim' takes on or off, got '" + c.text + "'";
                           PlayerKit kit = playerKit(engine);
                           if (!kit.control) return std::string(kNoPlayer);
-                          kit.vitals->zoomed = c.text == "on";
+                          // The aim control; the kit sets the sights' flag on the next frame.
+                          kit.input->zoomHold = c.text == "on";
                           return std::nullopt;
                       });
     runner.addCommand(
@@ -188,6 +155,18 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
             }
             if (kit.vitals->zoomed) line += ", aiming";
             line += ", weapon " + weaponText(kit);
+            // What the view adds on top: the roll of strafe and lean, the weapon's landing dip, where the
+            // weapon sits under the camera, the weapon camera's field of view and the look speed.
+            line += ", roll " + fixed(wrapAngle(e.z), 1) + ", weapon dip " + fixed(cc.gunDown, 3);
+            if (const GameObject* weapon = cc.weaponObj.get()) {
+                const Vec3 local = weapon->transform().localPosition();
+                line += ", weapon at (" + fixed(local.x, 2) + ", " + fixed(local.y, 2) + ", " +
+                        fixed(local.z, 2) + ")";
+            }
+            const Camera* weaponCamera = kit.selector ? kit.selector->weaponCamera.get() : nullptr;
+            line += ", weapon camera fov " +
+                    (weaponCamera ? fixed(weaponCamera->fieldOfView, 1) : std::string("none"));
+            line += ", sensitivity " + fixed(kit.look->sensitivity, 2);
             runner.print("camera", line);
             return std::nullopt;
         });

@@ -21,8 +21,7 @@ void addWorldCommands(ScriptRunner& runner, Engine& engine) {
             runner.print("agents",
                          "game time " + fixed(t.time, 3) + " s, time scale " + fixed(t.timeScale, 2));
             for (NavMeshAgent* a : engine.findObjectsOfType<NavMeshAgent>()) {
-                if (!a->enabled())
-                    continue;
+                if (!a->enabled()) continue;
                 const Vec3 p = a->transform().position();
                 std::string line = a->gameObject().name() + " at (" + fixed(p.x, 1) + ", " + fixed(p.y, 1) +
                                    ", " + fixed(p.z, 1) + ")";
@@ -32,6 +31,10 @@ void addWorldCommands(ScriptRunner& runner, Engine& engine) {
                     line += ", " + fixed(a->remainingDistance(), 1) + " m to go";
                     if (a->isStopped)
                         line += ", stopped";
+                    if (a->pathStatus() == NavMeshPathStatus::PathPartial)
+                        line += ", only partway (the destination is out of reach)";
+                } else if (a->pathStatus() == NavMeshPathStatus::PathInvalid) {
+                    line += ", standing: could not reach its destination";
                 } else {
                     line += ", standing";
                 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "content/builder.h"
+#include "content/creature_body.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
 #include "content/looks.h"
+#include "content/npc_scene.h"
 #include "content/prey_flight.h"
 #include "content/scenes.h"
 #include "content/wildlife_scene.h"
@@ -43,30 +45,59 @@ struct Player {
 
 struct WeaponSpec {
     const char* name;
-    float damage;     // hit points per shot
-    float range;      // metres
-    float readyTime;  // seconds after a switch
+    WeaponHandler::Projectile projectile;
+    float damage;      // hit points per shot, on the body
+    float range;       // metres: a ray's reach, or how far an arrow that strikes nothing flies
+    float readyTime;   // seconds after a switch (the bow's draw)
+    float fireRate;    // seconds between shots
+    int magazine;      // rounds (the bow: the arrow on the string)
+    int spare;         // rounds carried besides
+    float reloadTime;  // seconds (the bow: to nock and draw the next arrow)
+    float zoomFov;     // degrees, aimed down sights
+    bool silent;       // NPCs do not hear it
     const char* sound;
     float soundSeconds;
 };
 
-// The rifle first (the weapon in hand when a level starts), then the bow: quieter, slower and shorter.
+// The rifle first (the weapon in hand when a level starts): a bolt-action with a scope. Then the bow: silent,
+// slower, and its arrows drop over distance.
 constexpr WeaponSpec kWeapons[] = {
-    {"Rifle", 100.f, 250.f, 0.6f, "Rifle shot", 0.8f},
-    {"Bow", 60.f, 60.f, 0.9f, "Bow release", 0.4f},
+    {"Rifle", WeaponHandler::Projectile::Ray, 100.f, 250.f, 0.6f, 1.f, 5, 20, 2.f, 30.f, false, "Rifle shot",
+     0.8f},
+    {"Bow", WeaponHandler::Projectile::Arrow, 60.f, 120.f, 0.9f, 0.f, 1, 11, 0.9f, 50.f, true, "Bow release",
+     0.4f},
 };
+// Metres per second at which an arrow leaves the bow.
+constexpr float kArrowSpeed = 50.f;
 
-// Player rig: the body (vitals, motor, aim, input), the look pivot at eye height (look controller, head
-// bob), the main camera with the camera controller, and the weapon object with the weapons, their
-// selector and the weapon camera.
+// Player rig: the body (input, vitals, motor with its capsule and lean head, aim), the look pivot at eye
+// height (look controller, head bob), the main camera with the camera controller, and the weapon object with
+// the weapons, their selector and the weapon camera.
 Player buildPlayer(Builder& b) {
     GameObject& player = b.object("Player");
     player.setTag("Player");
+    player.setLayer(kPlayerLayer);
+    // The controls first, so that a press is this frame's state before the body and the weapons read it.
+    player.addComponent<InputMap>();
     PlayerVitals& vitals = player.addComponent<PlayerVitals>();
     vitals.detachFromRoot = true;  // the player stands at the scene root
     PlayerMotor& motor = player.addComponent<PlayerMotor>();
+    Collider& capsule = player.addComponent<Collider>();
+    capsule.shape = Collider::Shape::Capsule;
+    capsule.radius = motor.capsuleRadius;
+    capsule.height = motor.standingHeight;
+    capsule.center = Vec3{0.f, motor.standingHeight * 0.5f, 0.f};
+    // Moved by the motor, not by forces; it still pushes what falls on it and sets off triggers.
+    player.addComponent<Rigidbody>().isKinematic = true;
+    motor.capsule = Ref<Collider>(capsule);
+    GameObject& head = b.object("Lean", &player.transform(), Vec3{0.f, motor.midPos, 0.f});
+    head.setLayer(kPlayerLayer);
+    Collider& headShape = head.addComponent<Collider>();
+    headShape.shape = Collider::Shape::Sphere;
+    headShape.radius = motor.leanHeadRadius;
+    motor.leanObj = Ref<GameObject>(head);
+    motor.leanCollider = Ref<Collider>(headShape);
     player.addComponent<AimZoom>();
-    player.addComponent<InputMap>();
     AudioSource& music = player.addComponent<AudioSource>();
     music.clip = AudioClip{"Ambience", 90.f};
     music.loop = true;
@@ -100,9 +131,18 @@ Player buildPlayer(Builder& b) {
         GameObject& o = b.object(w.name, &weaponObj.transform());
         WeaponHandler& handler = o.addComponent<WeaponHandler>();
         handler.weaponName = w.name;
+        handler.projectile = w.projectile;
+        handler.projectileSpeed = kArrowSpeed;
         handler.damage = w.damage;
         handler.range = w.range;
         handler.readyTimeAmt = w.readyTime;
+        handler.fireRate = w.fireRate;
+        handler.magazineSize = w.magazine;
+        handler.ammo = w.magazine;
+        handler.reserveAmmo = w.spare;
+        handler.reloadTime = w.reloadTime;
+        handler.zoomFov = w.zoomFov;
+        handler.silentShots = w.silent;
         inventory.weapons.emplace_back(handler);
         selector.weapons.emplace_back(o);
         AudioSource& shot = o.addComponent<AudioSource>();
@@ -112,8 +152,10 @@ Player buildPlayer(Builder& b) {
     return out;
 }
 
-// The level's sky, fog and ambient light, applied when its level object comes up.
+// The level's sky, fog and ambient light, applied when its level object comes up, and the sky turning at the
+// level's own speed (only the active level's root runs its rotation).
 void buildSky(GameObject& levelRoot, const SkySpec& sky) {
+    levelRoot.addComponent<SkyboxRotation>().rotationSpeed = sky.rotationSpeed;
     SkyboxController& c = levelRoot.addComponent<SkyboxController>();
     c.skyboxMaterial = std::make_shared<Material>(sky.material);
     c.enableFog = sky.fog;
@@ -135,6 +177,9 @@ void obstacle(Builder& b, Transform* parent, const Obstacle& rock) {
     c.navArea = Collider::NavArea::NotWalkable;
     looks::obstacle(o, rock);
 }
+
+// A deer, boar, zebra, bear or elk: a body 1.4 m tall, its head forward at the top.
+constexpr CreatureShape kPreyShape{0.4f, 1.4f, {0.f, 1.25f, 0.5f}, 0.22f};
 
 void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     GameObject& root = b.object("Level" + std::to_string(index + 1) + " " + data.name, nullptr,
@@ -166,6 +211,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
 
     // Before the prey, so that anything walking the scene in creation order meets the animals first.
     buildWildlife(b, r, data);
+    buildPeople(b, r, data);
 
     const bool cutscene = data.cutsceneSeconds > 0.f;
     EnemyCount& counter = b.object("EnemyCount", r).addComponent<EnemyCount>();
@@ -173,11 +219,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
         GameObject& prey = b.object(spot.name, r, spot.position, 180.f, !cutscene);
         prey.setTag("preyhunted");
         looks::prey(prey, data.animal);
-        Collider& body = prey.addComponent<Collider>();
-        body.shape = Collider::Shape::Capsule;
-        body.radius = 0.4f;
-        body.height = 1.4f;
-        body.center = Vec3{0.f, 0.7f, 0.f};
+        creatureBody(b, prey, kPreyShape);
         CreatureHealth& health = prey.addComponent<CreatureHealth>();
         health.hitPoints = spot.hitPoints;
         health.dieEvent.bind(gm, &GameManager::CheckFleshEnemies);
@@ -245,8 +287,7 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     // The level's music: the player's own music volume scales it, the mixer's "music" parameter over it.
     player.music->mixerGroup = "music";
     player.music->playOnAwake = true;
-    // One slowly turning sky for the scene; each level brings its own material.
-    b.object("Sky").addComponent<SkyboxRotation>();
+    preparePlayerForNpcs(*player.body);
 
     GameObject& canvas = b.object("Canvas");
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
@@ -280,11 +321,14 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     b.button("PauseSettingsButton", pp, "Settings").onClick.addListener([ref = Ref<GameObject>(settings)] {
         if (GameObject* s = ref.get()) s->setActive(true);
     });
-    SensitivityController& sensitivity = settings.addComponent<SensitivityController>();
+    // The settings components sit on the canvas, which stays active: on the panel, which is hidden before
+    // they would start, the stored volumes would not apply until the player opened it, and a slider moved as
+    // it opened would be lost.
+    SensitivityController& sensitivity = canvas.addComponent<SensitivityController>();
     sensitivity.player = Ref<GameObject>(player.body);
     b.text("SensitivityLabel", sp, "Look sensitivity");
     sensitivity.sensitivitySlider = Ref<Slider>(b.slider("SensitivitySlider", sp, 0.f));
-    AudioManager& audio = settings.addComponent<AudioManager>();
+    AudioManager& audio = canvas.addComponent<AudioManager>();
     b.text("PlayerMusicLabel", sp, "Music");
     audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
     b.text("PlayerEffectsLabel", sp, "Effects");

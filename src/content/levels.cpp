@@ -19,7 +19,13 @@ const std::vector<LevelSpec>& mode1Levels() {
          {80.f, 80.f},
          {{"Boulder", {-3.f, 0.f, 22.f}, {10.f, 2.5f, 2.f}},
           {"Old Oak", {12.f, 0.f, -4.f}, {1.5f, 6.f, 1.5f}},
-          {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}}},
+          {"Hay Bale", {-14.f, 0.f, -8.f}, {3.f, 1.5f, 2.f}},
+          // The far fence, too high to jump, with its gap round the failure zone; and on the east side a
+          // flat rock a jump gets onto and a log low enough to step over.
+          {"Far Fence West", {-23.5f, 0.f, 33.f}, {33.f, 1.5f, 0.2f}},
+          {"Far Fence East", {23.5f, 0.f, 33.f}, {33.f, 1.5f, 0.2f}},
+          {"Flat Rock", {24.f, 0.f, 6.f}, {4.f, 0.6f, 3.f}},
+          {"Fallen Log", {24.f, 0.f, -6.f}, {3.f, 0.3f, 0.4f}}},
          {{0.f, 0.f, 36.f}, {12.f, 3.f, 4.f}},
          {"Clear Day", 1.f, true, {0.75f, 0.82f, 0.9f, 1.f}, 0.005f, {1.f, 1.f, 0.95f, 1.f}, 1.f},
          {},
@@ -72,8 +78,8 @@ const std::vector<LevelSpec>& mode1Levels() {
 }
 
 const std::vector<LevelSpec>& mode2Levels() {
-    // The second mode hunts bigger game over longer distances: a pair of bears by the river, then a lone
-    // tough elk on the tundra after its cutscene.
+    // The second mode hunts bigger game over longer distances: a pair of bears by the river, watched by a
+    // warden and by poachers, then a lone tough elk on the tundra after its cutscene.
     static const std::vector<LevelSpec> levels = {
         {"River Bend",
          "Bear",
@@ -86,7 +92,20 @@ const std::vector<LevelSpec>& mode2Levels() {
          {{"River Rock", {0.f, 0.f, 10.f}, {8.f, 2.f, 3.f}},
           {"Driftwood", {-14.f, 0.f, 4.f}, {6.f, 1.f, 1.f}}},
          {{0.f, 0.f, 38.f}, {14.f, 3.f, 4.f}},
-         {"Clear Day", 1.f, true, {0.7f, 0.78f, 0.85f, 1.f}, 0.008f, {0.95f, 0.98f, 1.f, 1.f}, 1.f}},
+         {"Clear Day", 1.f, true, {0.7f, 0.78f, 0.85f, 1.f}, 0.008f, {0.95f, 0.98f, 1.f, 1.f}, 1.f},
+         {},
+         {},
+         {},
+         // A game warden keeps to the near bank; poachers work the far side, one walking the east bank, one
+         // watching the bears from the north-west corner, and their camp lies in the far corner.
+         {{"Warden", NpcKind::Warden, {-32.f, 0.f, -12.f}, 90.f},
+          {"Poacher 1",
+           NpcKind::Poacher,
+           {32.f, 0.f, -4.f},
+           0.f,
+           {{30.f, 0.f, -2.f}, {36.f, 0.f, 12.f}, {33.f, 0.f, 28.f}}},
+          {"Poacher 2", NpcKind::Poacher, {-34.f, 0.f, 30.f}, 90.f}},
+         {{"Poachers Camp", {34.f, 0.f, 34.f}}}},
         {"Frozen Tundra",
          "Elk",
          {10.f, 0.f, -35.f},

@@ -62,6 +62,27 @@ struct Pasture {
     float range = 0.f;  // metres
 };
 
+// A level's armed people. Each stands more than 30 m from the player's start and from its enemies, so that
+// nobody fights unless the player goes looking for it.
+enum class NpcKind {
+    Warden,   // the player's side: stands watch, follows and stays on use, with his lines and a joke
+    Poacher,  // a hostile side: walks its route back and forth, or stands watch shouting and taunting
+};
+
+struct NpcSpot {
+    std::string name;
+    NpcKind kind;
+    Vec3 position;
+    float yawDeg = 0.f;
+    std::vector<Vec3> route;  // waypoints walked back and forth; empty: stands watch where placed
+};
+
+// A poachers' camp: a spawn source whose hunters run for the player, made only when somebody asks.
+struct CampSpot {
+    std::string name;
+    Vec3 position;
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -78,6 +99,8 @@ struct LevelSpec {
     std::vector<Vec3> waypoints;  // the level's "WayPoint" markers, walked by its lion and elephant
     std::vector<AnimalSpot> wildlife;
     Pasture pasture;  // where its sheep graze
+    std::vector<NpcSpot> people;
+    std::vector<CampSpot> camps;
 };
 
 const std::vector<LevelSpec>& mode1Levels();

@@ -175,6 +175,14 @@ void sky(Material& material, const LevelSpec& level) {
     material.setColor("_GroundColor", groundOf(level));
 }
 
+void npc(GameObject& man, int faction, GameObject* rifle) {
+    // A ranger's green on the player's side, a poacher's rust on the other.
+    const Color coat = faction == 1 ? Color{0.32f, 0.42f, 0.24f} : Color{0.5f, 0.22f, 0.14f};
+    dress(man, {Shape::Person, coat, {0.8f, 0.63f, 0.5f}, {0.5f, 1.8f, 0.3f}});
+    if (rifle)
+        dress(*rifle, {Shape::Rifle, {0.38f, 0.25f, 0.14f}, {0.16f, 0.16f, 0.18f}, {0.05f, 0.1f, 0.8f}});
+}
+
 void player(GameObject& player) {
     dress(player, {Shape::Person, {0.3f, 0.36f, 0.24f}, {0.85f, 0.68f, 0.55f}, {0.5f, 1.8f, 0.3f}});
     forEachInSubtree(player, [](GameObject& o) {

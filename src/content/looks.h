@@ -26,5 +26,7 @@ void failZone(GameObject& object, const Zone& zone);
 void sky(Material& material, const LevelSpec& level);
 // The player's body (seen in third person) and the weapons it holds, by their weapon names.
 void player(GameObject& player);
+// An armed man of the given faction (1 on the player's side, others hostile), and the rifle he carries.
+void npc(GameObject& man, int faction, GameObject* rifle);
 
 }  // namespace hunt::content::looks

@@ -42,11 +42,14 @@ std::vector<Ref<GameObject>> levelButtons(Builder& b, Transform* parent, UIButto
     return unlockable;
 }
 
-void buildSettingsPanel(Builder& b, GameObject& panel, MainNenu& menu) {
+// The controls sit on the panel, but the components that load and apply the stored settings sit on `host`,
+// which stays active: the menu hides the panel before a component on it would start, and stored settings
+// must apply as soon as the menu comes up, with their listeners bound before the panel can first open.
+void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNenu& menu) {
     Transform* s = &panel.transform();
     b.text("SettingsTitle", s, "Settings", Builder::kTitleSize);
 
-    GraphicSettingsController& graphics = panel.addComponent<GraphicSettingsController>();
+    GraphicSettingsController& graphics = host.addComponent<GraphicSettingsController>();
     struct Step {
         const char* name;
         const char* label;
@@ -64,7 +67,7 @@ void buildSettingsPanel(Builder& b, GameObject& panel, MainNenu& menu) {
         if (i != 0) graphics.Goldenselector.back()->setActive(false);
     }
 
-    VolumeSettings& volume = panel.addComponent<VolumeSettings>();
+    VolumeSettings& volume = host.addComponent<VolumeSettings>();
     b.text("MusicLabel", s, "Music");
     volume.musicSlider = Ref<Slider>(b.slider("MusicSlider", s, 0.75f));
     b.text("EffectsLabel", s, "Effects");
@@ -108,7 +111,7 @@ void buildMainMenuScene(Engine& engine) {
     menu.TotalCash.emplace_back(b.text("LevelSelectCashText", m, "0"));
 
     GameObject& settings = b.panel("SettingsPanel", c, true);
-    buildSettingsPanel(b, settings, menu);
+    buildSettingsPanel(b, settings, canvas, menu);
 
     GameObject& exitPanel = b.panel("ExitPanel", c, true);
     b.text("ExitQuestion", &exitPanel.transform(), "Do you really want to quit?");

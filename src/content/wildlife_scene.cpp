@@ -1,5 +1,7 @@
 #include "content/wildlife_scene.h"
 
+#include "content/creature_body.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace hunt::content {
 
 namespace {
 
+// What a shot can strike of each animal.
+constexpr CreatureShape kSheepShape{0.35f, 1.f, {0.f, 0.8f, 0.5f}, 0.18f};
+constexpr CreatureShape kLionShape{0.5f, 1.2f, {0.f, 1.f, 0.75f}, 0.25f};
+constexpr CreatureShape kElephantShape{0.9f, 3.f, {0.f, 2.4f, 1.2f}, 0.5f};
+
 NavMeshAgent& agentFor(GameObject& animal, float speed, float radius, float height) {
     NavMeshAgent& agent = animal.addComponent<NavMeshAgent>();
     agent.speed = speed;
@@ -27,6 +34,7 @@ NavMeshAgent& agentFor(GameObject& animal, float speed, float radius, float heig
 
 void sheep(Builder& b, Transform* level, const AnimalSpot& spot, GameObject& pasture, float range) {
     GameObject& o = b.object(spot.name, level, spot.position, 90.f);
+    creatureBody(b, o, kSheepShape);
     NavMeshAgent& agent = agentFor(o, 1.5f, 0.4f, 1.f);
     agent.stoppingDistance = 0.3f;
     Animation& animation = o.addComponent<Animation>();
@@ -41,6 +49,7 @@ void sheep(Builder& b, Transform* level, const AnimalSpot& spot, GameObject& pas
 
 void lion(Builder& b, Transform* level, const AnimalSpot& spot, const std::vector<Ref<GameObject>>& route) {
     GameObject& o = b.object(spot.name, level, spot.position);
+    creatureBody(b, o, kLionShape);
     agentFor(o, 3.f, 0.5f, 1.2f);
     CreatureHealth& health = o.addComponent<CreatureHealth>();
     health.hitPoints = spot.hitPoints;
@@ -60,6 +69,7 @@ void lion(Builder& b, Transform* level, const AnimalSpot& spot, const std::vecto
 void elephant(Builder& b, Transform* level, const AnimalSpot& spot,
               const std::vector<Ref<GameObject>>& route) {
     GameObject& o = b.object(spot.name, level, spot.position);
+    creatureBody(b, o, kElephantShape);
     agentFor(o, 1.5f, 0.9f, 3.f);
     AICharacterNavMesh& walk = o.addComponent<AICharacterNavMesh>();
     looks::animal(o, AnimalKind::Elephant);

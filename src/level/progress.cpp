@@ -1,5 +1,9 @@
 #include "level/progress.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "level/ui_button_handler.h"
 #include "platform/engine.h"
 
@@ -18,7 +22,11 @@ void markCurrentLevelDone(Engine& engine) {
 }
 
 int addCash(PrefsStore& prefs, int amount) {
-    const int total = prefs.getInt(kTotalCash, 0) + amount;
+    // Cash only ever grows: the sum is taken wide and held at the largest total the store's integer keeps,
+    // so a rich player's next win neither wraps the total negative nor lowers it.
+    const std::int64_t current = prefs.getInt(kTotalCash, 0);
+    const std::int64_t sum = current + std::max(amount, 0);
+    const int total = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
     prefs.setInt(kTotalCash, total);
     return total;
 }

@@ -29,7 +29,8 @@ std::string levelFlagKey(int buildIndex, int levelIndex);
 // Writes 1 under the current scene's flag for the current level index; writes nothing outside the level
 // scenes.
 void markCurrentLevelDone(Engine& engine);
-// Adds to "TotalCash" (absent reads as 0) and returns the new total. The store is not flushed.
+// Adds to "TotalCash" (absent reads as 0) and returns the new total, which saturates at 2147483647 and is
+// never lower than before. The store is not flushed.
 int addCash(PrefsStore& prefs, int amount);
 int totalCash(const PrefsStore& prefs);
 }  // namespace progress

@@ -4,6 +4,35 @@
 
 namespace hunt {
 
+namespace {
+
+// Sets a flag back when the sequence that raised it ends, however it ends: a shot or a turn stopped halfway
+// (at death, at a re-enable, when the object is switched off) must not leave the NPC waiting for it for
+// good. Stopping a sequence destroys its frame, and this guard with it, while its component still lives.
+class RestoreOnExit {
+  public:
+    RestoreOnExit(bool& flag, bool value) : flag_(flag), value_(value) {}
+    RestoreOnExit(const RestoreOnExit&) = delete;
+    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+    ~RestoreOnExit() { flag_ = value_; }
+
+  private:
+    bool& flag_;
+    bool value_;
+};
+
+// The angle in degrees between the facing and the horizontal direction to `point`; 0 when either is
+// too short to tell.
+float aimError(const Vec3& forward, const Vec3& eye, const Vec3& point) {
+    Vec3 toTarget = point - eye;
+    toTarget.y = 0.f;
+    const float lengths = std::sqrt(glm::dot(forward, forward) * glm::dot(toTarget, toTarget));
+    if (lengths < 1e-15f) return 0.f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(forward, toTarget) / lengths, -1.f, 1.f)));
+}
+
+}  // namespace
+
 void AI::standStill() {
     speedAmt = 0.f;
     SetSpeed(0.f);
@@ -21,39 +50,43 @@ void AI::PlayVoice(const std::vector<AudioClip>& clips, float volume) {
     lastTauntTime = now();
 }
 
+void AI::startTurn(Vec3 point, float speed, bool attacking) {
+    startCoroutine(RotateTowards(point, speed, kTurnSeconds, attacking));
+}
+
 Coroutine AI::AttackTarget() {
     for (;;) {
         if (engine().time().timeSinceLevelLoad < 1.0) co_await WaitForSeconds{1.f};
         const AI* targetAI = TargetAIComponent.get();
-        if (!target || (TargetAIComponent && !(targetAI && targetAI->enabled()) && !huntPlayer)) {
+        if (!target || (TargetAIComponent && !(targetAI && targetAI->enabled()) && !tuning.huntPlayer)) {
             TargetAIComponent.reset();
             timeout = 0.f;
             heardPlayer = heardTarget = damaged = false;
             co_return;
         }
         Random& random = engine().random();
-        if (now() > lastTauntTime + tauntDelay && random.Range(0.f, 1.f) < tauntChance &&
-            (alertTaunt || alertSnds.empty()) && !tauntSnds.empty())
-            PlayVoice(tauntSnds, tauntVol);
-        if (!alertTaunt && !alertSnds.empty()) {
-            PlayVoice(alertSnds, alertVol);
+        if (now() > lastTauntTime + tuning.tauntDelay && random.Range(0.f, 1.f) < tuning.tauntChance &&
+            (alertTaunt || tuning.alertSnds.empty()) && !tuning.tauntSnds.empty())
+            PlayVoice(tuning.tauntSnds, tuning.tauntVol);
+        if (!alertTaunt && !tuning.alertSnds.empty()) {
+            PlayVoice(tuning.alertSnds, tuning.alertVol);
             alertTaunt = true;
         }
         const float a = distance(transform().position(), target->transform().position());
-        if (huntPlayer) {
+        if (tuning.huntPlayer) {
             InitializeAnim();
             target = playerTransform;
-            speedAmt = runSpeed;
+            speedAmt = tuning.runSpeed;
             if (GameObject* p = playerTransform.get()) TravelToPoint(p->transform().position());
         } else {
             GameObject* tgt = target.get();
             if ((heardPlayer && (isPlayerBody(tgt) || isLean(tgt))) || heardTarget) {
                 InitializeAnim();
-                speedAmt = runSpeed;
+                speedAmt = tuning.runSpeed;
                 SearchTarget();
             }
             if (a > attackRangeAmt) {
-                speedAmt = walkSpeed;
+                speedAmt = tuning.walkSpeed;
                 target.reset();
                 co_return;
             }
@@ -65,35 +98,27 @@ Coroutine AI::AttackTarget() {
                                                                target->transform().up() * targetEyeHeight;
         CanSeeTarget();
         if (targetVisible) {
-            timeout = now() + 6.f;
-            if (a > shootRange) {
-                if (!huntPlayer) SearchTarget();
+            timeout = now() + kSearchSeconds;
+            if (a > tuning.shootRange) {
+                if (!tuning.huntPlayer) SearchTarget();
             } else {
-                if (!turning) startCoroutine(RotateTowards(lastVisibleTargetPosition, 20.f, 2.f, true));
+                if (!turning) startTurn(lastVisibleTargetPosition, kAttackTurnSpeed, true);
                 speedAmt = 0.f;
                 SetSpeed(0.f);
                 if (NavMeshAgent* ag = agent.get()) ag->speed = 0.f;
             }
             InitializeAnim();
-            speedAmt = runSpeed;
-            const Vec3 eye = transform().position() + upVec * eyeHeight;
-            Vec3 toTarget = lastVisibleTargetPosition - eye;
-            toTarget.y = 0.f;
-            const Vec3 forward = transform().forward();
-            float aimError = 0.f;
-            if (std::sqrt(glm::dot(forward, forward) * glm::dot(toTarget, toTarget)) >= 1e-15f)
-                aimError = glm::degrees(std::acos(
-                    std::clamp(glm::dot(forward, toTarget) /
-                                   std::sqrt(glm::dot(forward, forward) * glm::dot(toTarget, toTarget)),
-                               -1.f, 1.f)));
-            if (a < shootRange && aimError < shootAngle) {
+            speedAmt = tuning.runSpeed;
+            if (a < tuning.shootRange &&
+                aimError(transform().forward(), eyePoint(), lastVisibleTargetPosition) < tuning.shootAngle) {
                 if (attackFinished) {
-                    co_await startCoroutine(Shoot());
+                    shotSeq_ = startCoroutine(Shoot());
+                    co_await shotSeq_;
                 } else {
                     standStill();
                 }
             }
-        } else if (!huntPlayer && attackFinished) {
+        } else if (!tuning.huntPlayer && attackFinished) {
             if (timeout <= now()) {
                 heardPlayer = heardTarget = alertTaunt = false;
                 standStill();
@@ -101,26 +126,29 @@ Coroutine AI::AttackTarget() {
                 co_return;
             }
             InitializeAnim();
-            speedAmt = runSpeed;
-            SetSpeed(runSpeed);
+            speedAmt = tuning.runSpeed;
+            SetSpeed(tuning.runSpeed);
             SearchTarget();
         }
         if (animInit)
             co_await NextFrame{};
         else
-            co_await WaitForSeconds{0.3f};
+            co_await WaitForSeconds{kStepSeconds};
     }
 }
 
 Coroutine AI::Shoot() {
     attackFinished = false;
+    const RestoreOnExit finished(attackFinished, true);
     standStill();
-    co_await WaitForSeconds{delayShootTime};
-    if (NpcWeapon* weapon = NpcWeaponComponent.get()) weapon->Fire();
-    if (cancelAttackTaunt)
+    co_await WaitForSeconds{tuning.delayShootTime};
+    if (NpcWeapon* weapon = NpcWeaponComponent.get())
+        weapon->Fire(tuning.eyeHeight, target.get(), targetEyeHeight);
+    if (tuning.cancelAttackTaunt)
         if (AudioSource* fx = vocalFx.get()) fx->Stop();
-    attackTime = now() + 2.f;
-    co_await WaitForSeconds{delayShootTime + engine().random().Range(shotDuration, shotDuration + 0.75f)};
+    attackTime = now() + kShotHoldSeconds;
+    co_await WaitForSeconds{tuning.delayShootTime +
+                            engine().random().Range(tuning.shotDuration, tuning.shotDuration + kShotWindow)};
     attackFinished = true;
     if (Animator* anim = AnimatorComponent.get()) anim->setInteger("AnimState", 0);
 }
@@ -129,6 +157,8 @@ Coroutine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer,
     const float start = now();
     SetSpeed(0.f);
     if (NavMeshAgent* a = agent.get()) a->isStopped = true;
+    const RestoreOnExit notTurning(turning, false);
+    const RestoreOnExit notCancelled(cancelRotate, false);
     Vec3 p = position;
     while (now() < start + turnTimer && !cancelRotate) {
         turning = true;
@@ -144,14 +174,14 @@ Coroutine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer,
         const Vec3 here = transform().position();
         const float dx = lastVisibleTargetPosition.x - here.x;
         const float dz = lastVisibleTargetPosition.z - here.z;
-        if (dx == 0.f || dz == 0.f) break;
+        // Only a point straight above or below leaves nothing to face. Ending the turn when either offset
+        // alone is 0 would never face a target exactly ahead, behind or abeam along an axis.
+        if (dx == 0.f && dz == 0.f) break;
         const float fraction = std::min(1.f, rotationSpeed * engine().time().deltaTime);
         const Quat turned = glm::slerp(transform().rotation(), lookRotation(Vec3{dx, 0.f, dz}), fraction);
         transform().setRotation(euler(0.f, eulerAngles(turned).y, 0.f));
         co_await NextFrame{};
     }
-    turning = false;
-    cancelRotate = false;
 }
 
 }  // namespace hunt

@@ -4,14 +4,25 @@
 
 namespace hunt {
 
+namespace {
+
+constexpr Color kGizmoYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
+constexpr Color kGizmoRed{1.f, 0.f, 0.f, 1.f};
+constexpr Color kGizmoGreen{0.f, 1.f, 0.f, 1.f};
+constexpr Color kGizmoBlue{0.f, 0.f, 1.f, 1.f};
+constexpr float kGizmoRadius = 0.2f;       // metres, every sphere
+constexpr float kGizmoFacingReach = 0.6f;  // metres ahead of the eye: where the facing sphere sits
+
+}  // namespace
+
 Coroutine AI::PlayFootSteps() {
     for (;;) {
         AudioSource* fx = footstepsFx.get();
-        if (fx && !footSteps.empty() && stepInterval > 0.f) {
+        if (fx && !tuning.footSteps.empty() && stepInterval > 0.f) {
             fx->pitch = 1.f;
-            fx->setVolume(footStepVol);
-            fx->clip = footSteps[static_cast<std::size_t>(
-                engine().random().Range(0, static_cast<int>(footSteps.size())))];
+            fx->setVolume(tuning.footStepVol);
+            fx->clip = tuning.footSteps[static_cast<std::size_t>(
+                engine().random().Range(0, static_cast<int>(tuning.footSteps.size())))];
             fx->PlayOneShot(fx->clip);
         }
         if (stepInterval > 0.f)
@@ -22,10 +33,9 @@ Coroutine AI::PlayFootSteps() {
 }
 
 Coroutine AI::UpdateModelYaw() {
-    constexpr float kDegreesPerSecond = 180.f;
     for (;;) {
-        const float goal = stepInterval > 0.f ? movingYaw : idleYaw;
-        const float step = kDegreesPerSecond * engine().time().deltaTime;
+        const float goal = stepInterval > 0.f ? tuning.movingYaw : tuning.idleYaw;
+        const float step = kYawDegreesPerSecond * engine().time().deltaTime;
         if (std::abs(goal - yawAmt) <= step)
             yawAmt = goal;
         else
@@ -33,6 +43,29 @@ Coroutine AI::UpdateModelYaw() {
         model().setLocalRotation(euler(0.f, yawAmt, 0.f));
         co_await NextFrame{};
     }
+}
+
+void AI::OnDrawGizmos(DebugDraw& draw) {
+    if (!tuning.drawDebugGizmos) return;
+    const Transform& t = transform();
+    const Vec3 p = t.position();
+    const Vec3 up = t.up();
+    const Vec3 forward = t.forward();
+    const Vec3 eye = p + up * tuning.eyeHeight;
+    draw.sphere(p, kGizmoRadius, kGizmoYellow);
+    draw.sphere(p + Vec3{0.f, tuning.eyeHeight, 0.f}, kGizmoRadius, kGizmoRed);
+    const bool blocked = engine().physics().linecast(eye, lastVisibleTargetPosition).has_value();
+    const Color sightColor = blocked ? kGizmoRed : kGizmoGreen;
+    draw.line(eye, lastVisibleTargetPosition, sightColor);
+    draw.sphere(lastVisibleTargetPosition, kGizmoRadius, sightColor);
+    if (const GameObject* tgt = target.get())
+        draw.line(eye, tgt->transform().position() + up * targetEyeHeight, kGizmoYellow);
+    draw.sphere(p + forward * kGizmoFacingReach + up * tuning.eyeHeight, kGizmoRadius, kGizmoGreen);
+    agent = Ref<NavMeshAgent>(getComponent<NavMeshAgent>());
+    const float radius = agent ? agent->radius : 0.f;
+    const Vec3 left = angleAxis(-90.f, Vec3{0.f, 1.f, 0.f}) * forward;
+    draw.sphere(eye + left * radius, kGizmoRadius, kGizmoBlue);
+    draw.sphere(eye - left * radius, kGizmoRadius, kGizmoBlue);
 }
 
 }  // namespace hunt

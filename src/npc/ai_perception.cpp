@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "npc/ai.h"
 
@@ -12,7 +13,7 @@ bool isSelfOrChildOf(const Transform* t, const GameObject& root) {
     return false;
 }
 
-Vec3 eyePoint(const GameObject& o, float height) {
+Vec3 eyePointOf(const GameObject& o, float height) {
     return o.transform().position() + o.transform().up() * height;
 }
 
@@ -23,7 +24,7 @@ GameObject* AI::leanObject() const {
 }
 
 float AI::playerEyeHeight() const {
-    return MotorComponent ? MotorComponent->capsuleHeight * 0.25f : 0.f;
+    return MotorComponent ? MotorComponent->capsuleHeight * kPlayerEyeFraction : 0.f;
 }
 
 void AI::targetPlayerBody() {
@@ -45,116 +46,138 @@ void AI::FindClosestHostile(Vec3 position, float range, int faction) {
     const PlayerMotor* motor = MotorComponent.get();
     if (!heardPlayer && motor) {
         if (motor->crouched)
-            playerRange = sneakRangeMod * range;
+            playerRange = tuning.sneakRangeMod * range;
         else if (motor->prone)
-            playerRange = sneakRangeMod * 0.75f * range;
+            playerRange = tuning.sneakRangeMod * kProneRangeFactor * range;
     }
+    // An inactive player (between lives, or not placed yet) is nobody to choose: the sight test would drop
+    // it at once, and choosing it again every step would hide a real enemy for good.
     const GameObject* player = playerTransform.get();
-    const float playerDistance =
-        player ? distance(position, player->transform().position()) : std::numeric_limits<float>::infinity();
+    const bool playerThere = player && player->activeInHierarchy();
+    const float playerDistance = playerThere ? distance(position, player->transform().position())
+                                             : std::numeric_limits<float>::infinity();
 
     float best = range;
     AI* found = nullptr;
     if (NpcRoster* roster = RosterComponent.get()) {
-        for (const Ref<Component>& r : roster->Npcs) {
+        for (const Ref<NpcBehaviour>& r : roster->Npcs) {
             AI* other = dynamic_cast<AI*>(r.get());
-            if (!other || other == this) continue;
+            // The same for NPCs on inactive objects (and behaviours switched off).
+            if (!other || other == this || !other->isActiveAndEnabled()) continue;
             const float d = distance(position, other->transform().position());
-            if (d < range && d < best && IsHostile(faction, other->factionNum)) {
+            if (d < range && d < best && IsHostile(faction, other->tuning.factionNum)) {
                 best = d;
                 found = other;
             }
         }
     }
-    if ((faction != 1 && playerDistance < playerRange && playerDistance < best) || huntPlayer) {
+    if (playerThere &&
+        ((faction != 1 && playerDistance < playerRange && playerDistance < best) || tuning.huntPlayer)) {
         targetPlayerBody();
         TargetAIComponent.reset();
     } else if (found) {
         TargetAIComponent = Ref<AI>(*found);
-        targetEyeHeight = found->eyeHeight;
+        targetEyeHeight = found->tuning.eyeHeight;
         target = Ref<GameObject>(found->gameObject());
-        lastVisibleTargetPosition = eyePoint(found->gameObject(), found->eyeHeight);
+        lastVisibleTargetPosition = eyePointOf(found->gameObject(), found->tuning.eyeHeight);
     }
 }
 
-void AI::CanSeeTarget() {
-    const float t = now();
-    if (t < spawnTime + 1.f) return;
+AI::Sight AI::CanSeeTarget() {
+    lastSight = testSight();
+    return lastSight;
+}
 
-    AI* targetAI = TargetAIComponent.get();
-    GameObject* tgt = target.get();
+AI::Sight AI::testSight() {
+    const float t = now();
+    if (t < spawnTime + kSettleSeconds) return Sight::Settling;
+
+    const AI* targetAI = TargetAIComponent.get();
+    const GameObject* tgt = target.get();
     if ((TargetAIComponent && !(targetAI && targetAI->enabled())) || (tgt && !tgt->activeInHierarchy())) {
         target.reset();
         TargetAIComponent.reset();
         targetVisible = false;
         heardTarget = false;
-        return;
+        return Sight::TargetLost;
     }
+    if ((tuning.factionNum != 1 || playerAttacked) && hearAndTrackPlayer(t)) return Sight::HeardShot;
+    return lookAtTarget(t);
+}
 
-    const Vec3 eye = transform().position() + upVec * eyeHeight;
+bool AI::hearAndTrackPlayer(float t) {
     const PlayerMotor* motor = MotorComponent.get();
     GameObject* player = playerTransform.get();
+    if (!motor || !motor->capsule || !player) return false;
     GameObject* lean = leanObject();
-    if ((factionNum != 1 || playerAttacked) && motor && motor->capsule && player) {
-        const Vec3 chest = player->transform().position() + upVec * playerEyeHeight();
-        const float d = distance(eye, chest);
-        const bool targetIsPlayer = !tgt || tgt == player || (lean && tgt == lean);
-        WeaponInventory* inventory = WeaponInventoryComponent.get();
-        WeaponHandler* handler = inventory ? inventory->CurrentWeaponHandler.get() : nullptr;
-        if (!heardPlayer && !huntPlayer && t > motor->dropTime + 2.5f && d < listenRange && targetIsPlayer &&
-            handler) {
-            CurrentWeaponHandler = Ref<WeaponHandler>(*handler);
-            if (t < handler->shootStartTime + 2.f && !handler->silentShots) {
-                if (lean && tgt == lean) {
-                    targetEyeHeight = 0.f;
-                    pursueTarget = true;
-                } else {
-                    targetPlayerBody();
-                }
-                timeout = t + 6.f;
-                heardPlayer = true;
-                return;
-            }
-        }
-        if (huntPlayer) targetPlayerBody();
-        tgt = target.get();
-        if (d < attackRangeAmt && lean) {
-            const float leanAmount = std::abs(motor->leanAmt);
-            if (d > 2.f && leanAmount > 0.1f && tgt == player && (t < attackedTime + 6.f || heardPlayer)) {
-                targetEyeHeight = 0.f;
-                target = Ref<GameObject>(*lean);
-            }
-            if ((d < 2.f || leanAmount < 0.1f) && target.get() == lean) targetPlayerBody();
-        }
-        tgt = target.get();
-    }
+    const GameObject* tgt = target.get();
+    const Vec3 chest = player->transform().position() + upVec * playerEyeHeight();
+    const float d = distance(eyePoint(), chest);
 
-    targetAI = TargetAIComponent.get();
+    const bool targetIsPlayer = !tgt || tgt == player || (lean && tgt == lean);
+    WeaponInventory* inventory = WeaponInventoryComponent.get();
+    WeaponHandler* handler = inventory ? inventory->CurrentWeaponHandler.get() : nullptr;
+    if (!heardPlayer && !tuning.huntPlayer && t > motor->dropTime + kDropDeafSeconds &&
+        d < tuning.listenRange && targetIsPlayer && handler) {
+        CurrentWeaponHandler = Ref<WeaponHandler>(*handler);
+        if (t < handler->shootStartTime + kShotHeardSeconds && !handler->silentShots) {
+            if (lean && tgt == lean) {
+                targetEyeHeight = 0.f;
+                pursueTarget = true;
+            } else {
+                targetPlayerBody();
+            }
+            timeout = t + kSearchSeconds;
+            heardPlayer = true;
+            return true;
+        }
+    }
+    if (tuning.huntPlayer) targetPlayerBody();
+    if (d < attackRangeAmt && lean) {
+        const float leanAmount = std::abs(motor->leanAmt);
+        if (d > kLeanNearDistance && leanAmount > kLeanMin && target.get() == player &&
+            (t < attackedTime + kAlarmSeconds || heardPlayer)) {
+            targetEyeHeight = 0.f;
+            target = Ref<GameObject>(*lean);
+        }
+        if ((d < kLeanNearDistance || leanAmount < kLeanMin) && target.get() == lean) targetPlayerBody();
+    }
+    return false;
+}
+
+AI::Sight AI::lookAtTarget(float t) {
+    GameObject* tgt = target.get();
+    const AI* targetAI = TargetAIComponent.get();
+    const GameObject* player = playerTransform.get();
+    const GameObject* lean = leanObject();
     const bool playerTarget = tgt && (tgt == player || (lean && tgt == lean));
     if (!(playerTarget || (targetAI && targetAI->enabled() && tgt))) {
         targetVisible = false;
-        return;
+        return Sight::NoTarget;
     }
-    targetPos = eyePoint(*tgt, targetEyeHeight);
+    const Vec3 eye = eyePoint();
+    targetPos = eyePointOf(*tgt, targetEyeHeight);
     targetDistance = distance(eye, targetPos);
     targetDirection = targetDistance > 0.00001f ? (targetPos - eye) / targetDistance : Vec3{0.f};
     if (targetDistance > attackRangeAmt) {
         sightBlocked = true;
         targetVisible = false;
-        return;
+        return Sight::OutOfRange;
     }
     // The hit list is reused from test to test: no allocation once it has grown to the scene's needs.
+    // Trigger zones are left out of the ray: they are not surfaces, and never block the view.
     engine().physics().raycastAll(eye, targetDirection, targetDistance, searchMask, QueryTriggers::Ignore,
                                   hits);
     sightBlocked = false;
 
+    const PlayerMotor* motor = MotorComponent.get();
     const bool sprinting = motor && motor->sprintActive;
-    if (!huntPlayer && timeout < t && t > attackedTime + 6.f && playerTarget && !heardPlayer && !sprinting &&
-        glm::dot(targetDirection, transform().forward()) < -0.45f) {
+    if (!tuning.huntPlayer && timeout < t && t > attackedTime + kAlarmSeconds && playerTarget &&
+        !heardPlayer && !sprinting && glm::dot(targetDirection, transform().forward()) < kBehindDot) {
         sightBlocked = true;
         playerIsBehind = true;
         targetVisible = false;
-        return;
+        return Sight::BackTurned;
     }
     playerIsBehind = false;
     const Collider* capsule = motor ? motor->capsule.get() : nullptr;
@@ -169,7 +192,8 @@ void AI::CanSeeTarget() {
             sightBlocked = true;
             break;
         }
-        if (factionNum == 1 && !playerAttacked && tgt != player && (c == capsule || c == leanCol)) {
+        // A friendly NPC does not shoot through the player who stands in its line of fire.
+        if (tuning.factionNum == 1 && !playerAttacked && tgt != player && (c == capsule || c == leanCol)) {
             sightBlocked = true;
             break;
         }
@@ -181,14 +205,15 @@ void AI::CanSeeTarget() {
     if (!sightBlocked) {
         pursueTarget = lean && tgt == lean;
         targetVisible = true;
-        return;
+        return Sight::Seen;
     }
-    if (targetAI && !huntPlayer && targetAI->attackTime > t &&
-        distance(transform().position(), targetAI->transform().position()) < listenRange) {
-        timeout = t + 6.f;
+    if (targetAI && !tuning.huntPlayer && targetAI->attackTime > t &&
+        distance(transform().position(), targetAI->transform().position()) < tuning.listenRange) {
+        timeout = t + kSearchSeconds;
         heardTarget = true;
     }
     targetVisible = false;
+    return Sight::Blocked;
 }
 
 void AI::SearchTarget() {
@@ -201,8 +226,8 @@ void AI::SearchTarget() {
         damaged = false;
         return;
     }
-    if (!huntPlayer && tgt) {
-        speedAmt = runSpeed;
+    if (!tuning.huntPlayer && tgt) {
+        speedAmt = tuning.runSpeed;
         TravelToPoint(tgt->transform().position());
     }
 }

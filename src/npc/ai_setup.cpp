@@ -38,12 +38,12 @@ void AI::onEnable() {
     startPosition = transform().position();
     timeout = 0.f;
     attackedTime = -16.f;
-    if (jokeFx) jokePlaying = -2.f * jokeFx.lengthSeconds;
+    if (tuning.jokeFx) jokePlaying = -2.f * tuning.jokeFx.lengthSeconds;
     collisionState = false;
     // The two sources are made on the first enable only: adding a new pair at every re-enable would pile
     // up sources on the object while the old ones kept their clips.
-    if (!footstepsFx) footstepsFx = Ref<AudioSource>(makeSource(footStepVol));
-    if (!vocalFx) vocalFx = Ref<AudioSource>(makeSource(vocalVol));
+    if (!footstepsFx) footstepsFx = Ref<AudioSource>(makeSource(tuning.footStepVol));
+    if (!vocalFx) vocalFx = Ref<AudioSource>(makeSource(tuning.vocalVol));
     searchMask = kSightLayers;
     if (!objectWithAnims) objectWithAnims = Ref<GameObject>(gameObject());
     AnimatorComponent = Ref<Animator>(objectWithAnims->getComponent<Animator>());
@@ -64,10 +64,11 @@ void AI::onEnable() {
     HealthComponent = Ref<CreatureHealth>(getComponent<CreatureHealth>());
     colliders.clear();
     collectColliders(gameObject(), colliders);
-    attackRangeAmt = attackRange;
+    attackRangeAmt = tuning.attackRange;
     if (!spawned) {
+        // A shot or turn cut short here clears its own flag (see Shoot and RotateTowards).
         stopAllCoroutines();
-        startCoroutine(SpawnNPC());
+        startLoop(Loop::Spawn);
     }
 }
 
@@ -85,21 +86,42 @@ void AI::start() {
         playerTransform = playerObj;
     }
     agent = Ref<NavMeshAgent>(getComponent<NavMeshAgent>());
-    if (engine().random().Range(0.f, 1.f) > randomSpawnChance) {
+    // The NPC hears of its own hits and death from its health: the kit's health cannot know this
+    // component, so the rules that follow a hit live here (see ai_health.cpp).
+    if (CreatureHealth* health = getComponent<CreatureHealth>()) {
+        initialHitPoints_ = health->hitPoints;
+        health->hitEvent.bind(*this, [](AI& ai, const DamageSource& source) { ai.OnHit(source); });
+        health->dieEvent.bind(*this, &AI::OnDeath);
+    }
+    if (engine().random().Range(0.f, 1.f) > tuning.randomSpawnChance) {
         if (NpcRoster* roster = RosterComponent.get()) roster->Unregister(*this);
         engine().destroy(gameObject());
     }
 }
 
+bool AI::running(CoroutineHandle h) const {
+    return h && engine().scheduler().isRunning(h);
+}
+
+void AI::startLoop(Loop kind) {
+    loop_ = kind;
+    switch (kind) {
+        case Loop::Spawn: loopSeq_ = startCoroutine(SpawnNPC()); break;
+        case Loop::Watch: loopSeq_ = startCoroutine(StandWatch()); break;
+        case Loop::Patrol: loopSeq_ = startCoroutine(Patrol()); break;
+        case Loop::None: loopSeq_ = {}; break;
+    }
+}
+
 Coroutine AI::SpawnNPC() {
-    co_await WaitForSeconds{0.1f};
+    co_await WaitForSeconds{kSpawnDelay};
     agent = Ref<NavMeshAgent>(getComponent<NavMeshAgent>());
     NavMeshAgent* a = agent.get();
     if (a) {
         a->setEnabled(false);
         a->setEnabled(true);
-        a->speed = runSpeed;
-        a->acceleration = 60.f;
+        a->speed = tuning.runSpeed;
+        a->acceleration = kAgentAcceleration;
         if (!a->isOnNavMesh()) co_await NextFrame{};
     }
     if (!agent || !agent->isOnNavMesh()) {
@@ -112,39 +134,40 @@ Coroutine AI::SpawnNPC() {
     startCoroutine(PlayFootSteps());
     if (objectWithAnims.get() != &gameObject()) startCoroutine(UpdateModelYaw());
 
-    if (huntPlayer) {
-        factionNum = 2;
+    if (tuning.huntPlayer) {
+        tuning.factionNum = 2;
         target = playerTransform;
-        targetEyeHeight = MotorComponent ? MotorComponent->capsuleHeight * 0.25f : 0.f;
+        targetEyeHeight = playerEyeHeight();
         if (GameObject* t = target.get())
             lastVisibleTargetPosition = t->transform().position() + t->transform().up() * targetEyeHeight;
-        attackRange = 2048.f;
-        startCoroutine(AttackTarget());
-        speedAmt = runSpeed;
+        tuning.attackRange = 2048.f;
+        attackSeq_ = startCoroutine(AttackTarget());
+        speedAmt = tuning.runSpeed;
         if (GameObject* p = playerTransform.get()) TravelToPoint(p->transform().position());
         co_return;
     }
-    PatrolRoute* route = patrolRoute.get();
+    PatrolRoute* route = tuning.patrolRoute.get();
     GameObject* first = nullptr;
     // A waypoint number outside the route is a content error; it is read as no route rather than past the
     // end of the list.
-    if (route && firstWaypoint >= 1 && static_cast<std::size_t>(firstWaypoint) <= route->waypoints.size())
-        first = route->waypoints[static_cast<std::size_t>(firstWaypoint - 1)].get();
-    if (!standWatch && first) {
+    if (route && tuning.firstWaypoint >= 1 &&
+        static_cast<std::size_t>(tuning.firstWaypoint) <= route->waypoints.size())
+        first = route->waypoints[static_cast<std::size_t>(tuning.firstWaypoint - 1)].get();
+    if (!tuning.standWatch && first) {
         curWayPoint = Ref<GameObject>(*first);
-        speedAmt = runSpeed;
+        speedAmt = tuning.runSpeed;
         startPosition = first->transform().position();
         TravelToPoint(startPosition);
-        startCoroutine(Patrol());
+        startLoop(Loop::Patrol);
         co_return;
     }
     TravelToPoint(startPosition);
-    startCoroutine(StandWatch());
+    startLoop(Loop::Watch);
 }
 
 void AI::ChangeFaction(int factionChange) {
     target.reset();
-    factionNum = factionChange;
+    tuning.factionNum = factionChange;
 }
 
 void AI::TravelToPoint(Vec3 position) {
@@ -158,16 +181,19 @@ void AI::TravelToPoint(Vec3 position) {
 }
 
 // Footsteps follow the requested speed: above the walking speed the run interval, a walking speed the walk
-// interval, and a stop (speed 0) silences the feet and brings back the idle model yaw.
+// interval, and a stop (speed 0) silences the feet and brings back the idle model yaw. A path still being
+// planned counts as moving: every travel order asks for its speed in the same frame as its new path, which
+// the crowd plans on a later frame.
 void AI::SetSpeed(float speed) {
     const NavMeshAgent* a = agent.get();
-    const bool moving = a && a->isActiveAndEnabled() && a->isOnNavMesh() && a->hasPath();
+    const bool moving =
+        a && a->isActiveAndEnabled() && a->isOnNavMesh() && (a->hasPath() || a->pathPending());
     if (speed <= 0.f)
         stepInterval = 0.f;
-    else if (speed > walkSpeed && moving)
-        stepInterval = runStepTime;
+    else if (speed > tuning.walkSpeed && moving)
+        stepInterval = tuning.runStepTime;
     else if (moving)
-        stepInterval = walkStepTime;
+        stepInterval = tuning.walkStepTime;
 }
 
 void AI::InitializeAnim() {
@@ -177,6 +203,58 @@ void AI::InitializeAnim() {
         animInit = true;
         animInitialized = true;
     }
+}
+
+bool AI::isDead() const {
+    const CreatureHealth* h = HealthComponent.get();
+    return h && h->dead();
+}
+
+AI::Activity AI::activity() const {
+    if (isDead()) return Activity::Dead;
+    if (running(shotSeq_)) return Activity::Shooting;
+    if (running(attackSeq_)) return Activity::Attacking;
+    if (running(loopSeq_)) return Activity::Idle;
+    return Activity::Inert;
+}
+
+AI::Loop AI::loop() const {
+    return running(loopSeq_) ? loop_ : Loop::None;
+}
+
+std::string_view AI::activityName(Activity a) {
+    switch (a) {
+        case Activity::Inert: return "inert";
+        case Activity::Idle: return "idle";
+        case Activity::Attacking: return "attacking";
+        case Activity::Shooting: return "shooting";
+        case Activity::Dead: return "dead";
+    }
+    return "?";
+}
+
+std::string_view AI::loopName(Loop l) {
+    switch (l) {
+        case Loop::None: return "none";
+        case Loop::Spawn: return "spawn";
+        case Loop::Watch: return "watch";
+        case Loop::Patrol: return "patrol";
+    }
+    return "?";
+}
+
+std::string_view AI::sightName(Sight s) {
+    switch (s) {
+        case Sight::Settling: return "settling";
+        case Sight::TargetLost: return "target lost";
+        case Sight::HeardShot: return "heard a shot";
+        case Sight::NoTarget: return "no target";
+        case Sight::OutOfRange: return "out of range";
+        case Sight::BackTurned: return "back turned";
+        case Sight::Blocked: return "blocked";
+        case Sight::Seen: return "seen";
+    }
+    return "?";
 }
 
 }  // namespace hunt

@@ -4,13 +4,16 @@
 // the app-state notifier.
 //
 // Everything the SDK reports arrives later, never inside the call that caused it: loads complete after
-// the network's latency, shows raise opened, impression, paid, reward and closed in turn, and every event
-// is delivered on the engine's main thread at a fixed point of the frame (after physics). Behind these
-// calls sits the ad network that the run attached (platform/ads/simulated_network.h); with none attached
-// a load or an initialisation never completes and one error says why.
+// the network's latency, shows raise opened, impression and paid, then (the network decides the order)
+// the reward and the close; every event is delivered on the engine's main thread at the frame's callback
+// delivery (after physics), unless the run raises them from the SDK's own thread and the game did not ask
+// for the main thread. Behind these calls sits the ad network that the run attached
+// (platform/ads/simulated_network.h); with none attached a load or an initialisation never completes and
+// one error says why.
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,10 +130,10 @@ class MobileAds {
     static void initialize(std::function<void(const InitializationStatus*)> onComplete);
     static void setRequestConfiguration(const RequestConfiguration& configuration);
     static RequestConfiguration getRequestConfiguration();
-    // Pause the app while a full-screen ad is shown (honoured on iOS only; recorded here).
+    // Pause the app while a full-screen ad is shown, as a phone pauses the game behind another activity.
     static void setiOSAppPauseOnBackground(bool pause);
-    // Raise ad events on the engine's main thread. The simulated SDK always delivers through the main-thread
-    // queue; the setting is recorded so that a caller who forgets it is told once.
+    // Raise ad events on the engine's main thread. Without it, a run whose SDK raises events from its own
+    // thread calls the game's handlers there; a caller who forgets it is told once.
     static void setRaiseAdEventsOnMainThread(bool raise);
 };
 
@@ -159,7 +162,8 @@ class AdBase : public std::enable_shared_from_this<AdBase> {
     AdFormat format() const { return format_; }
     const std::string& adUnitId() const { return adUnitId_; }
     bool destroyed() const { return destroyed_; }
-    // Drops every handler and every event still on its way; the object is inert afterwards.
+    // Drops every handler and every event still on its way (a reward already earned at the close still
+    // reaches the show's callback); the object is inert afterwards.
     void destroy();
 
   protected:
@@ -175,7 +179,8 @@ class FullScreenAd : public AdBase {
     using AdBase::AdBase;
     SdkEvent<AdError> OnAdFullScreenContentFailed;
 
-    // True while the ad is loaded, not shown yet and not destroyed.
+    // True while the ad is loaded, not shown yet and not destroyed. An ad past the network's lifetime still
+    // answers true; showing it fails to open with an expiry error.
     bool canShowAd() const { return !destroyed_ && !shown_; }
     ResponseInfo getResponseInfo() const { return responseInfo_; }
 
@@ -184,6 +189,8 @@ class FullScreenAd : public AdBase {
     void showWith(std::function<void(Reward)> onReward);
     bool shown_ = false;
     ResponseInfo responseInfo_;
+    // The device's local time at which the network stops serving it.
+    double expiresAt_ = std::numeric_limits<double>::infinity();
 };
 
 class InterstitialAd : public FullScreenAd {
@@ -201,7 +208,8 @@ class RewardedAd : public FullScreenAd {
     using LoadCallback = std::function<void(std::shared_ptr<RewardedAd>, const LoadAdError*)>;
     explicit RewardedAd(std::string adUnitId) : FullScreenAd(AdFormat::Rewarded, std::move(adUnitId)) {}
     static void load(const std::string& adUnitId, const AdRequest& request, LoadCallback onLoaded);
-    // The reward arrives only if the user watches to the end, before the ad closes.
+    // The reward arrives only if the user watches to the end, just before the ad closes or (some networks)
+    // after it; it arrives even when the ad was destroyed after its close.
     void show(std::function<void(Reward)> onUserEarnedReward) { showWith(std::move(onUserEarnedReward)); }
 };
 
@@ -252,6 +260,7 @@ class BannerView : public AdBase {
     bool hidden_ = false;
     bool impressionPending_ = false;  // a fresh load has not been seen on screen yet
     bool settling_ = false;           // its loaded handlers are running; it appears after them
+    int refreshGeneration_ = 0;  // counts its showings: a refresh or click made for an earlier one lapses
 };
 
 }  // namespace hunt

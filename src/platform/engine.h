@@ -10,6 +10,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
+#include "platform/engine/debug_draw.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

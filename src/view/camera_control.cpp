@@ -284,6 +284,17 @@ void CameraControl::thirdPersonFrame(const Rig& rig) {
         slerp(camRotation, euler(-vertical, horizontal, 0.f), t.smoothDeltaTime * 0.35f * 60.f / t.timeScale);
     if (smoothedDistance != 0.f) direction = camRotation * Vec3{-offsetAmt.x / smoothedDistance, 0.f, -1.f};
 
+    // The camera stays on the segment from the head to the first obstacle behind it. The sight is measured
+    // against the distance the camera really has, which eases out from just behind the head, not against the
+    // zoom distance it is heading for: measured against the zoom, the pull-in put the camera in front of the
+    // face while it was still close. Distances below are in units of `direction`, which is longer than 1
+    // while the camera is offset sideways.
+    const Vec3 head = camPos + rig.player->up() * offsetAmt.y;
+    const float stretch = std::max(glm::length(direction), 1e-6f);
+    const float reach = std::max({zoomDistance, smoothedDistance, smoothedDistance + currentDistance, 0.f});
+    bool blocked = false;
+    const float clear = clearDistance(head, direction / stretch, reach * stretch, blocked) / stretch;
+
     if (tpSwitching) {
         offsetAmt.x = lerp(offsetAmt.x, 0.f, 6.f * t.smoothDeltaTime);
         offsetAmt.y = lerp(offsetAmt.y, fpZoomHeadHeight, 6.f * t.smoothDeltaTime);
@@ -298,8 +309,7 @@ void CameraControl::thirdPersonFrame(const Rig& rig) {
     } else {
         // Players expect the camera not to sit inside a rock: the line of sight from the head along the
         // camera's direction gives the (negative) correction, which eases in below, bounded by +0.5.
-        const Vec3 head = camPos + rig.player->up() * offsetAmt.y;
-        targetDistance = AdjustLineOfSight(head, direction);
+        targetDistance = blocked ? std::min(0.f, clear - smoothedDistance) : 0.f;
         currentDistance = std::min(targetDistance + 0.5f, smoothDamp(currentDistance, targetDistance,
                                                                      distanceVelocity, 0.15f, t.deltaTime));
         offsetAmt.x = lerp(offsetAmt.x, offset.x, 6.f * t.smoothDeltaTime);
@@ -361,8 +371,9 @@ void CameraControl::thirdPersonFrame(const Rig& rig) {
         rig.pivot->setRotation(camRotation);
         place = rig.pivot;
     }
-    place->setPosition(camPos + direction * (smoothedDistance + currentDistance) +
-                       rig.player->up() * offsetAmt.y);
+    // The eased distance, held on the clear segment: never ahead of the head, never past the obstacle.
+    const float distance = std::clamp(smoothedDistance + currentDistance, 0.f, clear);
+    place->setPosition(head + direction * distance);
     if (!rig.motor->moving) {
         rig.aim->side = 0.f;
         rig.aim->raise = 0.f;
@@ -416,11 +427,21 @@ void CameraControl::landingDip(const Rig& rig) {
 }
 
 float CameraControl::AdjustLineOfSight(const Vec3& target, const Vec3& dir) {
-    const auto hit = engine().physics().sphereCast(target, sphereSizeTpCol, dir, zoomDistance, clipMask);
-    if (!hit) return 0.f;
+    bool blocked = false;
+    const float length = glm::length(dir);
+    if (length < 1e-6f) return 0.f;
+    const float clear = clearDistance(target, dir / length, zoomDistance, blocked);
+    return blocked ? clear - zoomDistance : 0.f;
+}
+
+float CameraControl::clearDistance(const Vec3& target, const Vec3& dir, float range, bool& blocked) {
+    blocked = false;
+    const auto hit = engine().physics().sphereCast(target, sphereSizeTpCol, dir, range, clipMask);
+    if (!hit) return range;
     const GameObject* o = hit->gameObject();
-    if (!o || o->compareTag("Usable") || o->compareTag("NoHitMark")) return 0.f;
-    return hit->distance - zoomDistance + rayTestPadding;
+    if (!o || o->compareTag("Usable") || o->compareTag("NoHitMark")) return range;
+    blocked = true;
+    return hit->distance + rayTestPadding;
 }
 
 }  // namespace hunt

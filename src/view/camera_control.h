@@ -146,6 +146,9 @@ class CameraControl : public Component {
     void exitThirdPerson(const Rig& rig);
     void landingDip(const Rig& rig);
     bool normalHierarchy(const Rig& rig) const;
+    // Metres clear from `target` along `direction` (a unit vector) up to `range`, short of the first counted
+    // obstacle by the padding; `range` when nothing counted is in the way.
+    float clearDistance(const Vec3& target, const Vec3& direction, float range, bool& blocked);
 
     bool ready_ = false;  // the set-up found every reference it needs
 };

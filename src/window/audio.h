@@ -3,10 +3,10 @@
 //
 // Every frame the game side looks at the sources: a Play starts the source's clip from its start (looping if
 // the source loops) and a Stop or a disabled source ends it; each new one-shot plays over it; a weapon that
-// fired plays its source's clip, which is how the shots are heard. The level of each voice is the source's
-// own volume (the player's volume settings write these), times its mixer group's decibels ("music" or "SFX",
-// the settings' sliders), times the distance to the listener for positional sources. Clips are made by
-// synth.h and kept once made.
+// fired without sounding its source (a shot made by a direct call) still plays its source's clip. The level
+// of each voice is the source's own volume (the player's volume settings write these), times its mixer
+// group's decibels ("music" or "SFX", the settings' sliders), times the distance to the listener for
+// positional sources. Clips are made by synth.h and kept once made.
 //
 // The mixing runs on SDL's audio thread; the game side changes the voices under the device's lock.
 

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/kit.h"
+
 namespace hunt::window {
 
 namespace {
@@ -197,7 +199,23 @@ void zone(Parts& p, const Appearance& a) {
     p.add(Mesh::Cube, {0.5f * s.x, 1.f, 0.f}, {0.03f, 0.06f, s.z}, post);
 }
 
+bool dressedBelow(const Transform& t) {
+    for (const Transform* child : t.children()) {
+        if (child->gameObject().getComponent<Appearance>() || dressedBelow(*child)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool drawnWhole(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        if (t->gameObject().getComponent<Appearance>()) return true;
+    }
+    if (dressedBelow(o.transform())) return true;
+    const Transform* parent = o.transform().parent();
+    return o.getComponent<HitBox>() && parent && dressedBelow(*parent);
+}
 
 void colliderParts(const Collider& c, Color color, std::vector<FigurePart>& out) {
     Parts p{out, nullptr};

@@ -25,6 +25,10 @@ struct FigurePart {
 // it is lying or has `fallen`. Appends.
 void figureParts(const Appearance& appearance, const Collider* collider, std::vector<FigurePart>& out,
                  bool fallen = false);
+// Whether a collider on `object` belongs to a figure drawn whole, so that it needs no drawing of its own: the
+// object, an ancestor or a descendant wears an Appearance (a creature whose bodies are its children), or it
+// is a hit box of a creature that does (a head).
+bool drawnWhole(const GameObject& object);
 // A solid collider that nothing dressed: its own shape in `color`.
 void colliderParts(const Collider& collider, Color color, std::vector<FigurePart>& out);
 

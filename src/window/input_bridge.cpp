@@ -43,29 +43,26 @@ bool modalUp(const UiLayout& layout) {
 
 }  // namespace
 
-void applyControls(Engine& engine, const PlayerControls& c, bool toggleWasHeld) {
+void applyControls(Engine& engine, const PlayerControls& c, const PlayerControls& before) {
     InputMap* input = engine.findObjectOfType<InputMap>();
-    PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
-    if (!input || !vitals) return;
+    if (!input) return;
     input->moveX = c.moveX;
     input->moveY = c.moveY;
-    input->fireHold = c.fireHeld;
-    if (PlayerMotor* motor = engine.findObjectOfType<PlayerMotor>())
-        motor->sprintActive = c.sprint && c.moveY > 0.f;
-    vitals->zoomed = c.aim;
+    input->sprintHold = c.sprint;
+    input->zoomHold = c.aim;
+    input->leanLeftHold = c.leanLeft;
+    input->leanRightHold = c.leanRight;
+    if (c.fire) input->pressFire();
+    if (!c.fireHeld && (before.fireHeld || before.fire)) input->releaseFire();
+    if (c.reload) input->pressReload();
+    if (c.jump) input->pressJump();
+    if (c.crouch) input->pressCrouch();
+    if (c.prone) input->pressProne();
+    if (c.toggleCameraHeld && !before.toggleCameraHeld) input->pressToggleCamera();
+    if (!c.toggleCameraHeld && before.toggleCameraHeld) input->releaseToggleCamera();
     if (LookController* look = lookOf(engine); look && (c.look.x != 0.f || c.look.y != 0.f))
         look->Look(c.look.x, -c.look.y);
-    if (c.toggleCameraHeld && !toggleWasHeld) input->pressToggleCamera();
-    if (!c.toggleCameraHeld && toggleWasHeld) input->releaseToggleCamera();
     TouchAxes::SetAxis(kScrollAxis, c.scroll);
-    if (!c.fire) return;
-    // A shot as the `fire` command makes it: the weapon in hand, from the view along its forward.
-    WeaponInventory* inventory = engine.findObjectOfType<WeaponInventory>();
-    WeaponHandler* weapon = inventory ? inventory->CurrentWeaponHandler.get() : nullptr;
-    Camera* camera = Camera::main(engine);
-    if (!weapon || !camera) return;
-    const Transform& view = camera->transform();
-    weapon->Fire(view.position(), view.forward(), DamageSource::player(vitals->gameObject()));
 }
 
 const UiElement* InputBridge::hit(const UiLayout& layout, Vec2 canvas) {
@@ -197,6 +194,12 @@ void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout&
                 case SDLK_LSHIFT:
                 case SDLK_RSHIFT: sprint_ = down; break;
                 case SDLK_v: toggleHeld_ = down; break;
+                case SDLK_z: leanLeft_ = down; break;
+                case SDLK_x: leanRight_ = down; break;
+                case SDLK_r: controls_.reload = controls_.reload || (down && !event.key.repeat); break;
+                case SDLK_SPACE: controls_.jump = controls_.jump || (down && !event.key.repeat); break;
+                case SDLK_c: controls_.crouch = controls_.crouch || (down && !event.key.repeat); break;
+                case SDLK_LCTRL: controls_.prone = controls_.prone || (down && !event.key.repeat); break;
                 default: break;
             }
             break;
@@ -207,7 +210,7 @@ void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout&
 
 void InputBridge::releaseHeld() {
     forward_ = back_ = left_ = right_ = sprint_ = false;
-    fireHeld_ = aimHeld_ = toggleHeld_ = false;
+    fireHeld_ = aimHeld_ = toggleHeld_ = leanLeft_ = leanRight_ = false;
     wheelHold_ = false;
     pendingScroll_ = 0.f;
 }
@@ -226,8 +229,8 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
         if (!playing) {
             // Whatever was held is let go, so that nothing walks or fires on while the player is away.
             releaseHeld();
-            applyControls(engine, PlayerControls{}, toggleWasHeld_);
-            toggleWasHeld_ = false;
+            applyControls(engine, PlayerControls{}, handed_);
+            handed_ = PlayerControls{};
         }
     }
     if (capture_) {
@@ -236,6 +239,8 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
         controls_.sprint = sprint_;
         controls_.fireHeld = fireHeld_;
         controls_.aim = aimHeld_;
+        controls_.leanLeft = leanLeft_;
+        controls_.leanRight = leanRight_;
         const double now = engine.time().realtimeSinceStartup;
         if (pendingScroll_ != 0.f && !toggleHeld_ && !wheelHold_) {
             wheelHold_ = true;
@@ -249,11 +254,12 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
         }
         if (wheelHold_ && pendingScroll_ == 0.f && now >= wheelHoldUntil_) wheelHold_ = false;
         controls_.toggleCameraHeld = toggleHeld_ || wheelHold_;
-        applyControls(engine, controls_, toggleWasHeld_);
-        toggleWasHeld_ = controls_.toggleCameraHeld;
+        applyControls(engine, controls_, handed_);
+        handed_ = controls_;
     }
+    // Presses count once, and only in play.
     controls_.look = Vec2{0.f};
-    controls_.fire = false;
+    controls_.fire = controls_.reload = controls_.jump = controls_.crouch = controls_.prone = false;
     controls_.scroll = 0.f;
 }
 

@@ -7,9 +7,9 @@
 // as its shortcut (Escape for pause, Q for the weapon switch, Return for OK) clicks the topmost such button.
 //
 // In play (the pointer captured for looking): the controls are gathered into PlayerControls, and one small
-// function hands them to the kit as it is today (the input map's move axes, the look controller's swipe, a
-// shot through the weapon in hand along the view as `fire` does, aiming as `aim` does, the camera toggle, the
-// scroll axis). Pointing the controls at new kit inputs means changing that one function.
+// function hands them to the kit's input map, as the scripts' `move`, `fire`, `reload`, `jump`, `stance`,
+// `sprint`, `lean` and `aim` do (presses and holds; the weapon in hand fires through the crosshair on the
+// next frame), the look controller's swipe, and the scroll axis.
 //
 // While a full-screen ad covers the screen the game gets no input at all, as on a phone.
 
@@ -27,16 +27,24 @@ struct PlayerControls {
     float moveX = 0.f;  // strafe, -1 left .. 1 right
     float moveY = 0.f;  // walk, -1 back .. 1 forward
     Vec2 look{0.f};     // pointer motion, pixels, x right and y down
-    bool fire = false;  // a shot was asked for this frame
+    // Pressed since the last frame.
+    bool fire = false;
+    bool reload = false;
+    bool jump = false;
+    bool crouch = false;
+    bool prone = false;
+    // Held.
     bool fireHeld = false;
     bool aim = false;
     bool sprint = false;
+    bool leanLeft = false;
+    bool leanRight = false;
     bool toggleCameraHeld = false;
     float scroll = 0.f;  // zoom axis units this frame (+1 is one notch closer)
 };
 
-// Hands the controls to the kit. `toggleWasHeld` is the toggle's state last frame.
-void applyControls(Engine& engine, const PlayerControls& controls, bool toggleWasHeld);
+// Hands the controls to the kit. `before` is what the last call handed (for the releases).
+void applyControls(Engine& engine, const PlayerControls& controls, const PlayerControls& before);
 
 class InputBridge {
   public:
@@ -74,9 +82,9 @@ class InputBridge {
     Ref<Slider> dragging_;
     // Keys and buttons held.
     bool forward_ = false, back_ = false, left_ = false, right_ = false, sprint_ = false;
-    bool fireHeld_ = false, aimHeld_ = false, toggleHeld_ = false;
+    bool fireHeld_ = false, aimHeld_ = false, toggleHeld_ = false, leanLeft_ = false, leanRight_ = false;
     PlayerControls controls_;
-    bool toggleWasHeld_ = false;
+    PlayerControls handed_;  // what the kit was last given
     // The wheel holds the camera toggle for a moment, as a thumb holds it to zoom.
     float pendingScroll_ = 0.f;
     bool wheelHold_ = false;

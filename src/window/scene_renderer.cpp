@@ -208,13 +208,6 @@ const Camera* cameraUnder(const GameObject& root) {
     return nullptr;
 }
 
-bool dressedAbove(const GameObject& o) {
-    for (const Transform* t = &o.transform(); t; t = t->parent()) {
-        if (t->gameObject().getComponent<Appearance>()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
@@ -238,7 +231,7 @@ SceneRenderer::~SceneRenderer() {
     if (noise_) glDeleteTextures(1, &noise_);
 }
 
-void SceneRenderer::collect(const Engine& engine, const Transform* camera, bool thirdPerson, bool aiming) {
+void SceneRenderer::collect(const Engine& engine, const Transform* camera, bool thirdPerson) {
     parts_.clear();
     opaque_.clear();
     clear_.clear();
@@ -256,16 +249,11 @@ void SceneRenderer::collect(const Engine& engine, const Transform* camera, bool 
         if (const Appearance* a = o->getComponent<Appearance>(); a && a->enabled()) {
             const CreatureHealth* health = o->getComponent<CreatureHealth>();
             figureParts(*a, collider, parts_, health && health->dead());
-        } else if (collider && collider->enabled() && !collider->isTrigger && !dressedAbove(*o)) {
+        } else if (collider && collider->enabled() && !collider->isTrigger && !drawnWhole(*o)) {
             colliderParts(*collider, kFallbackColor, parts_);
         }
         if (parts_.size() == first) continue;
-        glm::mat4 pose = poseOf(t);
-        if (held && aiming) {
-            // Down the sights: the weapon comes to the middle of the view, the sight on the line of fire.
-            pose = poseOf(*camera) * glm::translate(glm::mat4(1.f), Vec3{0.f, -0.1f, 0.42f}) *
-                   glm::mat4_cast(glm::inverse(camera->rotation()) * t.rotation());
-        }
+        const glm::mat4 pose = poseOf(t);
         for (std::size_t i = first; i < parts_.size(); ++i) {
             const Drawn d{pose * parts_[i].local, i};
             if (held)
@@ -342,8 +330,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels) {
         projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
                                            std::max(0.01f, camera->nearClipPlane), camera->farClipPlane);
         const LookController* look = camera->gameObject().getComponentInParent<LookController>();
-        const PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
-        collect(engine, &t, look && look->thirdPerson, vitals && vitals->zoomed);
+        collect(engine, &t, look && look->thirdPerson);
     } else {
         view = glm::inverse(glm::mat4_cast(euler(-12.f, 0.f, 0.f)));
         projection = glm::perspectiveLH_NO(glm::radians(60.f), aspect, 0.3f, 1000.f);

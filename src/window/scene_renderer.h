@@ -38,7 +38,7 @@ class SceneRenderer {
         glm::mat4 model;   // the part's unit mesh to the world
         std::size_t part;  // into parts_
     };
-    void collect(const Engine& engine, const Transform* camera, bool thirdPerson, bool aiming);
+    void collect(const Engine& engine, const Transform* camera, bool thirdPerson);
     void drawParts(const std::vector<Drawn>& parts, const glm::mat4& viewProj);
     void useWorld(const RenderSettings& settings, Vec3 eye, Vec3 sun, Color sunColor, bool fog);
 

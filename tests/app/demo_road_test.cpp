@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/hunt_process.h"
 #include "support/world.h"
@@ -25,8 +29,9 @@ std::string dataDir(const TempDir& dir) {
 
 TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
     TempDir first, second;
-    const HuntRun a = hunt(dataDir(first) + " --seed 7 demo");
-    const HuntRun b = hunt(dataDir(second) + " --seed 7 demo");
+    // A seed on which the autopilot's aim wavers off a prey a few times.
+    const HuntRun a = hunt(dataDir(first) + " --seed 2 demo");
+    const HuntRun b = hunt(dataDir(second) + " --seed 2 demo");
     ASSERT_EQ(a.code, 0);
     ASSERT_EQ(b.code, 0);
     EXPECT_EQ(a.out, b.out);
@@ -42,6 +47,16 @@ TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
     }
     // The autopilot hunts the prey of each level and leaves its wildlife alone.
     EXPECT_EQ(a.out.find("killed Lion"), std::string::npos);
+    // It shoots through the weapon: a shot may miss, and it fires again until the prey falls.
+    std::size_t misses = 0;
+    for (auto at = a.out.find("  missed "); at != std::string::npos; at = a.out.find("  missed ", at + 1)) {
+        ++misses;
+        const std::string line = a.out.substr(at + 9, a.out.find('\n', at) - at - 9);
+        const std::string prey = line.substr(0, line.find(':'));
+        SCOPED_TRACE(line);
+        EXPECT_NE(a.out.find("killed " + prey + ", counter", at), std::string::npos);
+    }
+    EXPECT_GT(misses, 0u);
 }
 
 TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
@@ -59,7 +74,7 @@ TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
-    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt"}) {
+    for (const char* script : {"menus.hunt", "level.hunt", "view.hunt", "wildlife.hunt", "hunt.hunt"}) {
         SCOPED_TRACE(script);
         TempDir dir;
         const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/" + script + "'");
@@ -70,6 +85,25 @@ TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {
             EXPECT_NE(line.substr(line.find(' ') + 1, 6), "error ") << line;
         }
     }
+}
+
+TEST(ExampleScripts, TheHuntExampleWinsTheMeadowThroughTheRifle) {
+    TempDir dir;
+    const HuntRun r = hunt(dataDir(dir) + " run '" + HUNT_EXAMPLES_DIR + "/hunt.hunt'");
+    ASSERT_EQ(r.code, 0);
+    for (const char* line :
+         {"hit Deer 1 (body) at (", "impact Rifle shot 2 on Ground at (", "hit Deer 2 (body) at (",
+          "hit Deer 3 (body) at (", "weapon Rifle in hand, 5 of 5 loaded, 17 spare", "info After Hit0",
+          "info Level won! Reward: 500 cash.", "ui panel WinPanel"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    }
+    // Every deer took a single rifle shot: three kills, and the shot into the ground harmed none.
+    std::size_t kills = 0;
+    for (auto at = r.out.find("100 damage, killed"); at != std::string::npos;
+         at = r.out.find("100 damage, killed", at + 1))
+        ++kills;
+    EXPECT_EQ(kills, 1u + 3u);  // the first listing after Deer 1, the last after all three
 }
 
 TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
@@ -91,7 +125,33 @@ TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
     const HuntRun r = hunt(dataDir(dir) + " run '" + script.string() + "'");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("mixer music -20 dB"), std::string::npos);
-    EXPECT_NE(r.out.find("ui slider MusicSlider 0.1 (0 to 1)"), std::string::npos);
+    EXPECT_NE(r.out.find("ui   slider MusicSlider 0.1 (0 to 1)"), std::string::npos);  // in its panel
+}
+
+// Every `scripts/run ...` line of the README's examples, run as `hunt ...` from the repository twice over:
+// each must work the second time as it did the first. The user's own data directory is a scratch one.
+TEST(ExampleScripts, TheReadmesCommandsWorkWhenRunTwice) {
+    const std::filesystem::path root = std::filesystem::path(HUNT_EXAMPLES_DIR).parent_path();
+    std::ifstream readme(root / "README.md");
+    ASSERT_TRUE(readme);
+    TempDir home;
+    const ScopedEnv homeEnv("XDG_DATA_HOME", home.path().string());
+    std::vector<std::string> commands;
+    bool inShell = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("```", 0) == 0) inShell = !inShell && line == "```sh";
+        if (inShell && line.rfind("scripts/run", 0) == 0)
+            commands.push_back(line.substr(std::string("scripts/run").size(), line.find('#') - 11));
+    }
+    ASSERT_GE(commands.size(), 5u);
+    for (const std::string& args : commands) {
+        SCOPED_TRACE(args);
+        for (int time = 1; time <= 2; ++time) {
+            const HuntRun r = runHuntIn(root.string(), args + " 2>&1");
+            EXPECT_EQ(r.code, 0) << "run " << time << ":\n"
+                                 << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+        }
+    }
 }
 
 }  // namespace

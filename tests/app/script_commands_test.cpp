@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/script_runner.h"
+#include "app/ui_commands.h"
 #include "support/world.h"
 
 namespace hunt::test {
@@ -17,6 +18,7 @@ class ScriptCommandsTest : public ::testing::Test {
     int taps = 0;
 
     void SetUp() override {
+        app::addUiCommands(runner, w.engine());
         w.loadScene(0, [this](Engine& e) {
             slider = &e.createObject("Music Slider").addComponent<Slider>();
             GameObject& panel = e.createObject("AlertPanel");

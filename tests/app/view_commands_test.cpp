@@ -50,7 +50,11 @@ TEST_F(ViewCommandsTest, BadLinesNameTheirLine) {
     const Case cases[] = {
         {"frames 1\nlook 90\n", 2, "'look' needs two numbers, got '90'"},
         {"look left up\n", 1, "'look' needs two numbers, got 'left up'"},
-        {"move 2 0\n", 1, "'move' takes a strafe and a walk input from -1 to 1, got '2 0'"},
+        {"move 2 0\n", 1, "'move' needs two numbers from -1 to 1, got '2 0'"},
+        {"look 1e39 0\n", 1,
+         "'look' needs two numbers, the first from -3600 to 3600 and the second from -90 to 90, got '1e39 "
+         "0'"},
+        {"weapon 0\n", 1, "'weapon' needs a whole number from 1 to 1000, got '0'"},
         {"view sideways\n", 1, "'view' takes third or first, got 'sideways'"},
         {"weapon 3\n", 1, "there is no weapon 3 (the player has 1)"},
         {"zoom 1\n", 1, "'zoom' needs the third-person view (view third)"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -47,10 +48,15 @@ TEST(LevelContent, EveryLevelHasGroundObstaclesAndAFailureZoneOnTheMesh) {
             SCOPED_TRACE(prey->name());
             EXPECT_TRUE(w.engine().navigation().samplePosition(prey->transform().position(), 1.f));
         }
-        // The player's start is not inside an obstacle: a ray down from above its head meets the ground.
-        const Vec3 start = w.engine().find("Player")->transform().position();
-        const auto down = w.engine().physics().raycast(start + Vec3{0.f, 10.f, 0.f}, -kUp, 20.f);
-        ASSERT_TRUE(down);
+        // The player's start is not inside an obstacle: a ray down from above its head meets the ground
+        // (past the player's own body).
+        GameObject* player = w.engine().find("Player");
+        const Vec3 start = player->transform().position();
+        const auto downs = w.engine().physics().raycastAll(start + Vec3{0.f, 10.f, 0.f}, -kUp, 20.f);
+        const auto down = std::find_if(downs.begin(), downs.end(), [player](const RaycastHit& h) {
+            return &h.gameObject()->transform().root() != &player->transform();
+        });
+        ASSERT_NE(down, downs.end());
         EXPECT_EQ(down->gameObject()->name(), "Ground");
         // Obstacles are carved out of the mesh.
         for (const content::Obstacle& o : levels[i].obstacles) {

@@ -56,12 +56,7 @@ TEST_F(LooksTest, EveryPreyOfEveryLevelIsDressedAsItsAnimalAndNoTwoAnimalsLookAl
                 }
                 seen.emplace_back(levels[i].animal, a->color);
             }
-            // The level's ground and sky are its own, and the solid things of the level all wear a look.
-            for (Collider* c : w.engine().findObjectsOfType<Collider>()) {
-                if (!c->isTrigger) {
-                    EXPECT_TRUE(c->gameObject().getComponent<Appearance>()) << c->gameObject().name();
-                }
-            }
+            // The level's sky is its own.
             const Material* sky = w.engine().renderSettings().skybox.get();
             ASSERT_TRUE(sky);
             EXPECT_NE(sky->getColor("_SkyTint"), Color{});

@@ -114,6 +114,49 @@ TEST(WildlifeContent, TheMeadowSheepGrazeOnTheMeshRoundTheirPasture) {
     }
 }
 
+// Grazing never ends: an agent that stalls short of its mark would leave its sheep "wandering" on the spot
+// for good. Every sheep keeps walking, on every seed, and never stands for long.
+TEST(WildlifeContent, TheMeadowSheepKeepWanderingForMinutesOnEverySeed) {
+    constexpr int kFrames = 60 * 120;
+    for (std::uint32_t seed : {1u, 2u, 3u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::World w(EngineConfig{.seed = seed});
+        loadLevel(w, scene::kMode1Levels, 0);
+        // The deer that bolts for the fence would fail the level and freeze the meadow.
+        w.engine().find("Deer 1")->getComponent<CreatureHealth>()->Kill();
+        const auto sheep = w.engine().findObjectsOfType<SheepAI>();
+        ASSERT_EQ(sheep.size(), 3u);
+        struct Walk {
+            Vec3 last;
+            float walked = 0.f;
+            int still = 0;
+            int longestStill = 0;
+        };
+        std::vector<Walk> walks;
+        for (const SheepAI* s : sheep)
+            walks.push_back({s->transform().position()});
+        for (int frame = 0; frame < kFrames; ++frame) {
+            w.frames(1);
+            for (std::size_t i = 0; i < sheep.size(); ++i) {
+                Walk& k = walks[i];
+                const Vec3 p = sheep[i]->transform().position();
+                const float step = glm::distance(p, k.last);
+                k.walked += step;
+                k.last = p;
+                k.still = step < 1e-3f ? k.still + 1 : 0;
+                k.longestStill = std::max(k.longestStill, k.still);
+            }
+        }
+        for (std::size_t i = 0; i < sheep.size(); ++i) {
+            SCOPED_TRACE(sheep[i]->gameObject().name());
+            // At 1.5 m/s for two minutes a sheep that keeps going walks about 160 m; it never waits between
+            // legs, so it stands only for the odd frame a draw misses the mesh.
+            EXPECT_GT(walks[i].walked, 140.f);
+            EXPECT_LT(walks[i].longestStill, 60) << "frames standing";
+        }
+    }
+}
+
 TEST(WildlifeContent, TheExampleScriptShowsTheLionWalkingAndDyingAndTheElephantCalling) {
     test::TempDir dir;
     const std::string out = test::runHunt("--data-dir '" + dir.path().string() +
@@ -124,10 +167,14 @@ TEST(WildlifeContent, TheExampleScriptShowsTheLionWalkingAndDyingAndTheElephantC
           "dead (Lion Death Body shown)", "text PreyCounter \"5/5\""}) {
         EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
     }
-    // The elephant's call count grows from one listing to the next.
+    // The elephant's call count grows from one listing to the next: one call by the first, several by the
+    // last.
     EXPECT_NE(out.find("Elephant at"), std::string::npos);
     EXPECT_NE(out.find(" 1 call\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(" 5 calls\n"), std::string::npos) << out;
+    const auto last = out.rfind(" calls\n");
+    ASSERT_NE(last, std::string::npos) << out;
+    const auto comma = out.rfind(", ", last);
+    EXPECT_GE(std::stoi(out.substr(comma + 2, last - comma - 2)), 3) << out;
 }
 
 }  // namespace

@@ -8,19 +8,17 @@ class AttackTest : public NpcTest {
     // A faction-2 guard at the origin facing +z that has chosen the player at `playerAt` as its target.
     AI& engaged(Vec3 playerAt) {
         player->transform().setPosition(playerAt);
-        Collider& capsule = player->addComponent<Collider>();
-        capsule.size = Vec3{0.8f, 2.f, 0.8f};
-        player->getComponent<PlayerMotor>()->capsule = Ref<Collider>(capsule);
+        givePlayerBody();
         AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) {
-            a.factionNum = 2;
-            a.standWatch = true;
+            a.tuning.factionNum = 2;
+            a.tuning.standWatch = true;
         });
         w->seconds(1.5);
         // The attack alone, started by hand; a shot or turn the watch loop had begun is stopped with it.
         ai.stopAllCoroutines();
         ai.attackFinished = true;
         ai.turning = false;
-        ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.factionNum);
+        ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.tuning.factionNum);
         ai.startCoroutine(ai.AttackTarget());
         return ai;
     }
@@ -65,12 +63,26 @@ TEST_F(AttackTest, ALostTargetIsSearchedForSixSecondsThenForgotten) {
     EXPECT_FALSE(ai.alertTaunt);
 }
 
-TEST_F(AttackTest, ATurnTowardAPointOnTheSameAxisEndsAtOnceAndShotsBlockTravelOrders) {
-    AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) { a.standWatch = true; });
+TEST_F(AttackTest, ATurnFacesAPointStraightBehindOnItsOwnAxisAndEndsAtOnceOnlyRightOverhead) {
+    AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) { a.tuning.standWatch = true; });
     w->seconds(1.0);
-    ai.startCoroutine(ai.RotateTowards(Vec3{0.f, 0.f, 10.f}, 10.f, 2.f, false));
-    EXPECT_FALSE(ai.turning);
+    ai.stopAllCoroutines();
+    ai.startCoroutine(ai.RotateTowards(Vec3{0.f, 5.f, 0.f}, 10.f, 2.f, false));
+    EXPECT_FALSE(ai.turning) << "nothing to face right overhead";
 
+    // dx is exactly 0: a turn that ended on either offset alone would never face it.
+    ai.startCoroutine(ai.RotateTowards(Vec3{0.f, 0.f, -10.f}, 10.f, 2.f, false));
+    EXPECT_TRUE(ai.turning);
+    w->seconds(2.1);
+    EXPECT_FALSE(ai.turning);
+    EXPECT_LT(ai.transform().forward().z, -0.99f);
+}
+
+TEST_F(AttackTest, TravelOrdersWaitForTheShot) {
+    AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) { a.tuning.standWatch = true; });
+    w->seconds(1.0);
+    ai.stopAllCoroutines();
+    ai.target = Ref<GameObject>(*player);
     ai.startCoroutine(ai.Shoot());
     EXPECT_FALSE(ai.attackFinished);
     ai.speedAmt = 3.f;
@@ -81,6 +93,40 @@ TEST_F(AttackTest, ATurnTowardAPointOnTheSameAxisEndsAtOnceAndShotsBlockTravelOr
     EXPECT_TRUE(ai.attackFinished);
     EXPECT_EQ(ai.getComponent<NpcWeapon>()->shotsFired, 1);
     EXPECT_NEAR(ai.transform().position().x, 0.f, 0.3f);
+}
+
+// Switching the NPC's object off and on stops its sequences; a shot or turn cut short must not leave its flag
+// standing, or the NPC would never shoot, turn or move again.
+TEST_F(NpcTest, AnNpcStoppedMidShotOrMidTurnShootsTurnsAndMovesAgain) {
+    struct Case {
+        const char* name;
+        bool midShot;
+    } cases[] = {{"mid-shot", true}, {"mid-turn", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        givePlayerBody();
+        player->transform().setPosition(Vec3{1.f, 0.f, 10.f});
+        AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) {
+            a.tuning.factionNum = 2;
+            a.tuning.standWatch = true;
+        });
+        ai.getComponent<NpcWeapon>()->damage = 0.f;
+        int frames = 0;
+        while ((c.midShot ? ai.attackFinished : !ai.turning) && frames++ < 600)
+            w->frames(1);
+        ASSERT_LT(frames, 600) << "the NPC got there";
+        ai.gameObject().setActive(false);
+        ai.gameObject().setActive(true);
+        EXPECT_TRUE(ai.attackFinished);
+        EXPECT_FALSE(ai.turning);
+
+        player->transform().setPosition(Vec3{0.f, 0.f, 19.f});
+        const int shots = ai.getComponent<NpcWeapon>()->shotsFired;
+        w->seconds(6.0);
+        EXPECT_GT(ai.transform().position().z, 5.f) << "it closes in on the player 19 m away";
+        EXPECT_GT(ai.getComponent<NpcWeapon>()->shotsFired, shots);
+    }
 }
 
 }  // namespace

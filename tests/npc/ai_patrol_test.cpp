@@ -12,8 +12,8 @@ TEST_F(NpcTest, PickNextWaypointWalksTheRouteBackAndForth) {
         route.waypoints.emplace_back(*wps[i]);
     }
     AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [&](AI& a) {
-        a.patrolRoute = Ref<PatrolRoute>(route);
-        a.standWatch = true;
+        a.tuning.patrolRoute = Ref<PatrolRoute>(route);
+        a.tuning.standWatch = true;
     });
     struct Step {
         int from;
@@ -28,11 +28,9 @@ TEST_F(NpcTest, PickNextWaypointWalksTheRouteBackAndForth) {
 }
 
 TEST_F(NpcTest, AWatchingGuardEngagesAHostilePlayerInSight) {
-    Collider& capsule = player->addComponent<Collider>();
-    capsule.size = Vec3{0.8f, 2.f, 0.8f};
-    player->getComponent<PlayerMotor>()->capsule = Ref<Collider>(capsule);
+    givePlayerBody();
     player->transform().setPosition(Vec3{1.f, 0.f, 10.f});
-    AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) { a.factionNum = 2; });
+    AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [](AI& a) { a.tuning.factionNum = 2; });
     w->seconds(3.0);
     EXPECT_GT(ai.getComponent<NpcWeapon>()->shotsFired, 0);
     EXPECT_TRUE(ai.collisionState);

@@ -9,19 +9,16 @@ class PerceptionTest : public NpcTest {
     // with a capsule at `playerAt`.
     AI& guard(Vec3 playerAt, int faction = 2) {
         player->transform().setPosition(playerAt);
-        Collider& capsule = player->addComponent<Collider>();
-        capsule.size = Vec3{0.8f, 2.f, 0.8f};
-        player->getComponent<PlayerMotor>()->capsule = Ref<Collider>(capsule);
+        givePlayerBody();
         AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [&](AI& a) {
-            a.factionNum = faction;
-            a.standWatch = true;
+            a.tuning.factionNum = faction;
+            a.tuning.standWatch = true;
         });
         w->seconds(1.5);
         ai.stopAllCoroutines();  // perception alone, without the watch loop acting on it
         ai.transform().setRotation(Quat{1.f, 0.f, 0.f, 0.f});
         return ai;
     }
-    PlayerMotor& motor() { return *player->getComponent<PlayerMotor>(); }
 };
 
 TEST_F(PerceptionTest, CrouchingShortensThePlayerRangeUntilAShotIsHeard) {
@@ -39,21 +36,21 @@ TEST_F(PerceptionTest, CrouchingShortensThePlayerRangeUntilAShotIsHeard) {
         motor().crouched = c.crouched;
         ai.heardPlayer = c.heard;
         ai.target.reset();
-        ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.factionNum);
+        ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.tuning.factionNum);
         EXPECT_EQ(ai.target.get() == player, c.chosen);
     }
 }
 
 TEST_F(PerceptionTest, FactionOneNeverPicksThePlayerButPicksTheNearestHostileNpc) {
     AI& ai = guard(Vec3{0.f, 0.f, 5.f}, 1);
-    AI& far = npc("Far", Vec3{0.f, 0.f, 12.f}, [](AI& a) { a.factionNum = 2; });
-    AI& near = npc("Near", Vec3{6.f, 0.f, 0.f}, [](AI& a) { a.factionNum = 3; });
-    npc("Friend", Vec3{2.f, 0.f, 0.f}, [](AI& a) { a.factionNum = 1; });
+    AI& far = npc("Far", Vec3{0.f, 0.f, 12.f}, [](AI& a) { a.tuning.factionNum = 2; });
+    AI& near = npc("Near", Vec3{6.f, 0.f, 0.f}, [](AI& a) { a.tuning.factionNum = 3; });
+    npc("Friend", Vec3{2.f, 0.f, 0.f}, [](AI& a) { a.tuning.factionNum = 1; });
     w->frames(1);
-    ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.factionNum);
+    ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.tuning.factionNum);
     EXPECT_EQ(ai.TargetAIComponent.get(), &near);
     EXPECT_EQ(ai.target.get(), &near.gameObject());
-    EXPECT_EQ(ai.targetEyeHeight, near.eyeHeight);
+    EXPECT_EQ(ai.targetEyeHeight, near.tuning.eyeHeight);
     (void)far;
 }
 
@@ -70,7 +67,7 @@ TEST_F(PerceptionTest, APlayerBehindAnUnalarmedNpcIsUnseenUnlessSprintingOrAfter
         AI& ai = guard(Vec3{0.f, 0.f, -10.f});
         motor().sprintActive = c.sprint;
         if (c.hitRecently) ai.attackedTime = static_cast<float>(w->time().time);
-        ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.factionNum);
+        ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.tuning.factionNum);
         ASSERT_EQ(ai.target.get(), player);
         ai.CanSeeTarget();
         EXPECT_EQ(ai.targetVisible, c.seen);
@@ -80,7 +77,7 @@ TEST_F(PerceptionTest, APlayerBehindAnUnalarmedNpcIsUnseenUnlessSprintingOrAfter
 
 TEST_F(PerceptionTest, AWallBlocksTheViewAndATargetOutOfRangeIsNotSeen) {
     AI& ai = guard(Vec3{0.f, 0.f, 10.f});
-    ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.factionNum);
+    ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.tuning.factionNum);
     ai.CanSeeTarget();
     EXPECT_TRUE(ai.targetVisible) << "clear view ahead";
     GameObject& wall = w->object("Wall");
@@ -114,7 +111,7 @@ TEST_F(PerceptionTest, LoudShotsAreHeardSilentOnesNever) {
 
 TEST_F(PerceptionTest, NothingChangesInTheFirstSecondAndADeadTargetNpcIsDropped) {
     AI& ai = guard(Vec3{0.f, 0.f, 10.f});
-    AI& other = npc("Other", Vec3{4.f, 0.f, 0.f}, [](AI& a) { a.factionNum = 1; });
+    AI& other = npc("Other", Vec3{4.f, 0.f, 0.f}, [](AI& a) { a.tuning.factionNum = 1; });
     ai.spawnTime = static_cast<float>(w->time().time);
     ai.target = Ref<GameObject>(other.gameObject());
     ai.TargetAIComponent = Ref<AI>(other);
@@ -127,6 +124,39 @@ TEST_F(PerceptionTest, NothingChangesInTheFirstSecondAndADeadTargetNpcIsDropped)
     EXPECT_FALSE(ai.target);
     EXPECT_FALSE(ai.TargetAIComponent);
     EXPECT_FALSE(ai.heardTarget);
+}
+
+TEST_F(NpcTest, AnInactivePlayerNearByDoesNotHideAnEnemyNpcInClearView) {
+    givePlayerBody();
+    player->transform().setPosition(Vec3{0.f, 0.f, 5.f});
+    player->setActive(false);
+    AI& poacher = npc("Poacher", Vec3{0.f, 0.f, 0.f}, [](AI& a) {
+        a.tuning.factionNum = 2;
+        a.tuning.standWatch = true;
+    });
+    AI& warden = npc("Warden", Vec3{0.f, 0.f, 9.f}, [](AI& a) { a.tuning.standWatch = true; });
+    warden.getComponent<NpcWeapon>()->damage = 0.f;
+    w->seconds(4.0);
+    EXPECT_EQ(poacher.TargetAIComponent.get(), &warden);
+    EXPECT_GT(poacher.getComponent<NpcWeapon>()->shotsFired, 0);
+}
+
+TEST_F(PerceptionTest, TheSightTestSaysWhatItFound) {
+    AI& ai = guard(Vec3{0.f, 0.f, 10.f});
+    ai.target.reset();  // what the watch loop had chosen
+    ai.timeout = 0.f;
+    EXPECT_EQ(ai.CanSeeTarget(), AI::Sight::NoTarget);
+    ai.FindClosestHostile(ai.transform().position(), ai.attackRangeAmt, ai.tuning.factionNum);
+    EXPECT_EQ(ai.CanSeeTarget(), AI::Sight::Seen);
+    EXPECT_TRUE(ai.targetVisible);
+    ai.attackRangeAmt = 5.f;
+    EXPECT_EQ(ai.CanSeeTarget(), AI::Sight::OutOfRange);
+    ai.attackRangeAmt = 30.f;
+    ai.transform().setRotation(euler(0.f, 180.f, 0.f));
+    EXPECT_EQ(ai.CanSeeTarget(), AI::Sight::BackTurned);
+    ai.spawnTime = static_cast<float>(w->time().time);
+    EXPECT_EQ(ai.CanSeeTarget(), AI::Sight::Settling);
+    EXPECT_EQ(ai.lastSight, AI::Sight::Settling);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(NpcTest, SpawnChanceRemovesOrKeepsTheNpcAndTheRosterHoldsOnlyLiveOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        Ref<AI> ai(npc("Guard", Vec3{0.f, 0.f, 0.f}, [&](AI& a) { a.randomSpawnChance = c.chance; }));
+        Ref<AI> ai(npc("Guard", Vec3{0.f, 0.f, 0.f}, [&](AI& a) { a.tuning.randomSpawnChance = c.chance; }));
         w->frames(1);
         EXPECT_EQ(static_cast<bool>(ai), c.stays);
         EXPECT_EQ(roster->Npcs.size(), c.stays ? 1u : 0u);
@@ -45,7 +45,9 @@ TEST_F(NpcTest, SetUpLinksThePlayerAndMakesTwoPositionalSources) {
 }
 
 TEST_F(NpcTest, AnNpcOffTheMeshLogsOnceAndStaysInert) {
-    AI& ai = npc("Lost", Vec3{100.f, 0.f, 100.f}, [](AI& a) { a.footSteps = {AudioClip{"step", 0.3f}}; });
+    AI& ai = npc("Lost", Vec3{100.f, 0.f, 100.f}, [](AI& a) {
+        a.tuning.footSteps = {AudioClip{"step", 0.3f}};
+    });
     w->seconds(2.0);
     EXPECT_EQ(w->log().count(LogLevel::Error, kNoNavmesh), 1);
     EXPECT_EQ(ai.spawnTime, 0.f);
@@ -54,10 +56,10 @@ TEST_F(NpcTest, AnNpcOffTheMeshLogsOnceAndStaysInert) {
 }
 
 TEST_F(NpcTest, AHunterBecomesHostileWidensItsRangeAndRunsForThePlayer) {
-    AI& ai = npc("Hunter", Vec3{0.f, 0.f, 10.f}, [](AI& a) { a.huntPlayer = true; });
+    AI& ai = npc("Hunter", Vec3{0.f, 0.f, 10.f}, [](AI& a) { a.tuning.huntPlayer = true; });
     w->seconds(1.0);
-    EXPECT_EQ(ai.factionNum, 2);
-    EXPECT_EQ(ai.attackRange, 2048.f);
+    EXPECT_EQ(ai.tuning.factionNum, 2);
+    EXPECT_EQ(ai.tuning.attackRange, 2048.f);
     EXPECT_EQ(ai.target.get(), player);
     EXPECT_FLOAT_EQ(ai.targetEyeHeight, 0.5f);
     EXPECT_LT(ai.transform().position().z, 6.f) << "it runs toward the player at z -15";
@@ -81,9 +83,9 @@ TEST_F(NpcTest, FirstStateFollowsTheRouteUnlessStandingWatch) {
         wp2.transform().setPosition(Vec3{8.f, 0.f, 8.f});
         route.waypoints = {Ref<GameObject>(wp1), Ref<GameObject>(wp2)};
         AI& ai = npc("Guard", Vec3{0.f, 0.f, 0.f}, [&](AI& a) {
-            a.patrolRoute = Ref<PatrolRoute>(route);
-            a.standWatch = c.standWatch;
-            a.walkOnPatrol = false;
+            a.tuning.patrolRoute = Ref<PatrolRoute>(route);
+            a.tuning.standWatch = c.standWatch;
+            a.tuning.walkOnPatrol = false;
         });
         w->seconds(3.0);
         const Vec3 p = ai.transform().position();
@@ -114,7 +116,7 @@ TEST_F(NpcTest, TravelOrdersWaitForTheShotAndChangeFactionDropsTheTarget) {
     ai.target = Ref<GameObject>(*player);
     ai.ChangeFaction(3);
     EXPECT_FALSE(ai.target);
-    EXPECT_EQ(ai.factionNum, 3);
+    EXPECT_EQ(ai.tuning.factionNum, 3);
 }
 
 TEST_F(NpcTest, InitializeAnimRaisesItsFlagOnlyOnTheFirstCall) {

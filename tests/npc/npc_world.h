@@ -29,7 +29,7 @@ class NpcTest : public ::testing::Test {
         g.navArea = Collider::NavArea::Walkable;
         ASSERT_TRUE(w->engine().navigation().bake());
         player = &w->object("Player");
-        player->transform().setPosition(Vec3{0.f, 1.f, -15.f});
+        player->transform().setPosition(Vec3{0.f, 0.f, -15.f});
         player->addComponent<PlayerMotor>();
         GameObject& cam = w->object("Main Camera");
         cam.setTag(Camera::kMainCameraTag);
@@ -39,7 +39,7 @@ class NpcTest : public ::testing::Test {
         GameObject& mgr = w->object("NPC Manager");
         roster = &mgr.addComponent<NpcRoster>();
     }
-    // An NPC at `position` with its weapon, health and agent; `setup` adjusts its fields before it is
+    // An NPC at `position` with its agent, body, weapon and health; `setup` adjusts its fields before it is
     // enabled.
     template <class F>
     AI& npc(const std::string& name, Vec3 position, F setup) {
@@ -47,6 +47,11 @@ class NpcTest : public ::testing::Test {
         o.setActive(false);
         o.transform().setPosition(position);
         o.addComponent<NavMeshAgent>();
+        Collider& body = o.addComponent<Collider>();
+        body.shape = Collider::Shape::Capsule;
+        body.radius = 0.4f;
+        body.height = 1.8f;
+        body.center = Vec3{0.f, 0.9f, 0.f};
         o.addComponent<NpcWeapon>();
         o.addComponent<CreatureHealth>();
         AI& ai = o.addComponent<AI>();
@@ -57,6 +62,18 @@ class NpcTest : public ::testing::Test {
     AI& npc(const std::string& name, Vec3 position) {
         return npc(name, position, [](AI&) {});
     }
+    // The player's body as NPCs see and shoot it: a capsule collider (standing on the player's position)
+    // that the motor names, and the vitals that take the hits.
+    PlayerVitals& givePlayerBody() {
+        Collider& capsule = player->addComponent<Collider>();
+        capsule.shape = Collider::Shape::Capsule;
+        capsule.radius = 0.4f;
+        capsule.height = 2.f;
+        capsule.center = Vec3{0.f, 1.f, 0.f};
+        player->getComponent<PlayerMotor>()->capsule = Ref<Collider>(capsule);
+        return player->addComponent<PlayerVitals>();
+    }
+    PlayerMotor& motor() { return *player->getComponent<PlayerMotor>(); }
 
     std::unique_ptr<World> owned_ = std::make_unique<World>();
     World* w = owned_.get();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/simulated_network.h"
+#include "platform/consent/simulated_consent.h"
 #include "support/world.h"
 
 namespace hunt {
@@ -219,8 +221,9 @@ TEST(Time, ClocksAdvanceByTheFixedStepAndTheCapHoldsInEveryMode) {
     World w;
     w.time().timeScale = 0.5f;
     w.frames(60);
-    EXPECT_NEAR(w.time().realtimeSinceStartup, 1.0, 1e-9);
-    EXPECT_NEAR(w.time().time, 0.5, 1e-9);
+    // Derived from the frame count, not summed: exact.
+    EXPECT_EQ(w.time().realtimeSinceStartup, 1.0);
+    EXPECT_EQ(w.time().time, 0.5);
     EXPECT_NEAR(w.time().deltaTime, 0.5f / 60.f, 1e-7);
     EXPECT_NEAR(w.time().unscaledDeltaTime, 1.f / 60.f, 1e-7);
     EXPECT_NEAR(w.time().smoothDeltaTime, 0.5f / 60.f, 1e-6);
@@ -230,6 +233,57 @@ TEST(Time, ClocksAdvanceByTheFixedStepAndTheCapHoldsInEveryMode) {
     t.advance(5.0);  // one very slow frame
     EXPECT_NEAR(t.unscaledDeltaTime, 1.f / 3.f, 1e-6);
     EXPECT_NEAR(t.time, 1.0 / 3.0, 1e-9);
+}
+
+TEST(Time, ReadingsStayExactOverAnHourAndFrameCountsReadAsTheirSeconds) {
+    Time t;
+    for (std::uint64_t frame = 1; frame <= 60u * 3600u; ++frame) {
+        t.advanceTicks(1);
+        // Every reading is the count of frames over 60, correctly rounded: 300 frames read 5, not 4.999...
+        if (t.realtimeSinceStartup != static_cast<double>(frame) / 60.0) {
+            ADD_FAILURE() << "frame " << frame << " reads " << t.realtimeSinceStartup;
+            break;
+        }
+    }
+    EXPECT_EQ(t.realtimeSinceStartup, 3600.0);
+    EXPECT_EQ(t.time, 3600.0);
+    t.markLevelLoad();
+    t.timeScale = 0.f;
+    t.advanceTicks(1);
+    EXPECT_EQ(t.time, 3600.0);
+    t.timeScale = 1.f;
+    for (int i = 0; i < 90; ++i)
+        t.advanceTicks(1);
+    EXPECT_EQ(t.timeSinceLevelLoad, 1.5);
+    EXPECT_EQ(t.realtimeSinceStartup, 3600.0 + 91.0 / 60.0);
+}
+
+// A wait of exactly six frames, given as a float (0.1f is a little more than 0.1), ends on the sixth frame
+// for a scaled and a real-time sequence, a delayed invocation, the ads network and the consent service alike.
+TEST(Time, DueTimesAreComparedOneWayEverywhere) {
+    RunnerWorld w;
+    SimulatedAdsNetwork network(w.engine());
+    SimulatedConsent consent(w.engine(), ConsentConfig{.latencySeconds = 0.1f});
+    network.behaviour(AdFormat::Interstitial).latencySeconds = 0.1f;
+    w.frames(1);
+    const std::uint64_t start = w.time().frameCount;
+    std::vector<std::pair<std::string, std::uint64_t>> ended;
+    const auto at = [&](const char* what) { ended.emplace_back(what, w.time().frameCount - start); };
+    w.runner.startCoroutine(w.runner.scaled(0.1f));
+    w.runner.startCoroutine(w.runner.realtime(0.1f));
+    w.runner.invoke("Due", 0.1f, [&] { at("invocation"); });
+    InterstitialAd::load("unit", {},
+                         [&](std::shared_ptr<InterstitialAd>, const LoadAdError*) { at("network"); });
+    ConsentInformation::update({}, [&](const FormError*) { at("consent"); });
+    for (int i = 0; i < 10; ++i) {
+        const std::size_t steps = w.runner.steps.size();
+        w.frames(1);
+        for (std::size_t k = steps; k < w.runner.steps.size(); ++k)
+            if (w.runner.steps[k].ends_with(":end")) at(w.runner.steps[k].c_str());
+    }
+    ASSERT_EQ(ended.size(), 5u);
+    for (const auto& [what, frames] : ended)
+        EXPECT_EQ(frames, 6u) << what;
 }
 
 TEST(Time, RealTimeModeFollowsTheWallClock) {

@@ -172,6 +172,70 @@ TEST(LogTest, SinksMayChangeTheSinkListFromInsideWrite) {
     EXPECT_EQ(messagesOf(late), (std::vector<std::string>{"echo of first", "second"}));
 }
 
+TEST(LogTest, AHoldKeepsLinesUntilTheSinksAreAttachedAndHandsThemOverInOrder) {
+    CaptureLogSink early;
+    ScopedLogSink scopedEarly(early);
+    LogHold hold;
+    Log::warning("store kept aside");
+    Log::info("scene loaded");
+    EXPECT_TRUE(early.entries().empty());  // held from every sink, so all see one order
+    CaptureLogSink late;
+    ScopedLogSink scopedLate(late);
+    hold.release();
+    Log::error("after");
+    hold.release();  // a second release changes nothing
+    for (const CaptureLogSink* sink : {&early, &late}) {
+        EXPECT_EQ(messagesOf(*sink), (std::vector<std::string>{"store kept aside", "scene loaded", "after"}));
+    }
+    EXPECT_EQ(late.entries()[0].level, LogLevel::Warning);
+}
+
+TEST(LogTest, AHoldIsBoundedAndSaysHowManyLinesItDropped) {
+    CaptureLogSink capture;
+    {
+        LogHold outer;
+        {
+            LogHold inner;  // nested: only the outermost hands over
+            for (std::size_t i = 0; i < LogHold::kMaxLines + 5; ++i)
+                Log::info("line " + std::to_string(i));
+        }
+        Log::info("still held");
+        ScopedLogSink scoped(capture);
+        outer.release();
+    }
+    ASSERT_EQ(capture.entries().size(), LogHold::kMaxLines + 1);
+    EXPECT_EQ(capture.entries().front().message, "line 0");
+    EXPECT_EQ(capture.entries()[LogHold::kMaxLines - 1].message,
+              "line " + std::to_string(LogHold::kMaxLines - 1));
+    EXPECT_EQ(capture.entries().back().level, LogLevel::Warning);
+    EXPECT_EQ(capture.entries().back().message,
+              "log: 6 more lines were logged before the output was ready and are dropped");
+
+    // The byte bound holds as well: one huge line does not fit, the small one after it does.
+    CaptureLogSink second;
+    {
+        LogHold hold;
+        Log::info(std::string(LogHold::kMaxBytes + 1, 'x'));
+        Log::info("small");
+        ScopedLogSink scoped(second);
+        hold.release();
+    }
+    EXPECT_EQ(messagesOf(second),
+              (std::vector<std::string>{"small",
+                                        "log: 1 more lines were logged before the output was ready and "
+                                        "are dropped"}));
+}
+
+TEST(LogTest, AConsoleCanLeaveOutLinesBelowALevel) {
+    std::ostringstream out;
+    ConsoleLogSink console(out, LogLevel::Warning);
+    ScopedLogSink scoped(console);
+    Log::info("quiet");
+    Log::warning("careful");
+    Log::error("broken");
+    EXPECT_EQ(out.str(), "warning careful\nerror broken\n");
+}
+
 TEST(LogTest, CaptureCountsExactMessagesAndFindsSubstrings) {
     CaptureLogSink capture;
     ScopedLogSink scoped(capture);

@@ -57,8 +57,7 @@ TEST_F(NavigationTest, AgentGoesAroundAnObstacleAndStopsWithinItsStoppingDistanc
         w.frames(1);
         const Vec3 p = a.transform().position();
         ASSERT_FALSE(std::abs(p.x) < 0.5f + a.radius * 0.5f && std::abs(p.z) < 8.f) << "through the wall";
-        if (std::abs(p.x) < 0.1f)
-            crossedBehindTheWall = std::abs(p.z) > 8.f;
+        if (std::abs(p.x) < 0.1f) crossedBehindTheWall = std::abs(p.z) > 8.f;
         if (frame == 0) {
             EXPECT_FALSE(a.pathPending());  // planned by the first crowd step
             EXPECT_TRUE(a.hasPath());
@@ -77,6 +76,69 @@ TEST_F(NavigationTest, AgentGoesAroundAnObstacleAndStopsWithinItsStoppingDistanc
     EXPECT_LT(glm::distance(a.transform().position(), end), 0.05f);  // stays arrived
     // Facing where it went.
     EXPECT_GT(glm::dot(a.transform().forward(), kForward * -1.f), -0.99f);
+}
+
+// Every order ends in bounded time: the agent gets within its stopping distance, or it gives up and says so.
+TEST_F(NavigationTest, EveryOrderEndsInArrivalOrAGiveUpWithinSeconds) {
+    struct Case {
+        const char* name;
+        float stoppingDistance;
+        bool markTaken;  // another agent stands on the destination and will not budge
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"no stopping distance: right onto the mark", 0.f, false, true},
+        {"a small stopping distance", 0.3f, false, true},
+        {"a wide stopping distance", 2.f, false, true},
+        {"the mark is taken", 0.1f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::World world;
+        buildGround(world.engine());
+        ASSERT_TRUE(world.engine().navigation().bake());
+        const Vec3 goal{-8.f, 0.f, 10.f};
+        if (c.markTaken) {
+            GameObject& o = world.object("squatter");
+            o.transform().setPosition(goal);
+            NavMeshAgent& squatter = o.addComponent<NavMeshAgent>();
+            ASSERT_TRUE(squatter.setDestination(goal));
+            squatter.isStopped = true;
+        }
+        GameObject& o = world.object("walker");
+        o.transform().setPosition(Vec3{-8.f, 0.f, -10.f});
+        NavMeshAgent& a = o.addComponent<NavMeshAgent>();
+        a.stoppingDistance = c.stoppingDistance;
+        ASSERT_TRUE(a.setDestination(goal));
+        int frame = 0;
+        for (; frame < 60 * 15; ++frame) {
+            world.frames(1);
+            if (!a.pathPending() && a.remainingDistance() <= a.stoppingDistance) break;
+        }
+        ASSERT_LT(frame, 60 * 15) << "still under way";
+        // 20 m at 3.5 m/s, and at most two seconds of standing before a give-up.
+        EXPECT_LT(frame, 60 * 9);
+        // It crosses the line walking, then stands.
+        world.seconds(1.0);
+        EXPECT_LT(glm::length(a.velocity()), 0.05f);
+        const Vec3 p = a.transform().position();
+        const float off = glm::distance(Vec3{p.x, 0.f, p.z}, Vec3{goal.x, 0.f, goal.z});
+        if (c.arrives) {
+            EXPECT_TRUE(a.hasPath());
+            EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathComplete);
+            EXPECT_LE(off, c.stoppingDistance + 0.01f);
+            // It walks up to the mark, not creeping at its edge: no more than the braking margin inside.
+            EXPECT_GE(off, c.stoppingDistance - 0.15f);
+        } else {
+            EXPECT_FALSE(a.hasPath());
+            EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathInvalid);
+            EXPECT_GT(off, c.stoppingDistance);
+            EXPECT_FLOAT_EQ(a.remainingDistance(), 0.f);
+            // A new order clears the report.
+            ASSERT_TRUE(a.setDestination(Vec3{-8.f, 0.f, -10.f}));
+            EXPECT_NE(a.pathStatus(), NavMeshPathStatus::PathInvalid);
+        }
+    }
 }
 
 TEST_F(NavigationTest, AnAgentOffTheMeshSaysSoAndDoesNotMove) {

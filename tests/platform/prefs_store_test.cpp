@@ -1,6 +1,9 @@
 #include "platform/engine/prefs_store.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <bit>
 #include <cfloat>
@@ -11,9 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,9 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 // Where a flush stages the new store; a test puts things in its way there.
@@ -138,17 +143,34 @@ TEST_F(PrefsStoreTest, ValuesSurviveANewStoreOnTheSameFile) {
     EXPECT_TRUE(log_.entries().empty());
 }
 
-TEST_F(PrefsStoreTest, ReadsAFileWrittenInTheDocumentedFormat) {
-    // Stores written by earlier builds must keep loading.
-    fs::create_directories(folder_);
-    writeBytes(file_, R"({"version": 1, "values": {"TotalCash": {"int": 500}, "musicVolume": {"float": 0.5},
-                          "Name": {"string": "Rex"}, "Sensitivity": {"float": 2}}})");
-    const PrefsStore store(file_);
-    EXPECT_EQ(store.getInt("TotalCash"), 500);
-    EXPECT_EQ(store.getFloat("musicVolume"), 0.5f);
-    EXPECT_EQ(store.getString("Name"), "Rex");
-    EXPECT_EQ(store.getFloat("Sensitivity"), 2.f);
-    EXPECT_TRUE(log_.entries().empty());
+TEST_F(PrefsStoreTest, ReadsFilesWrittenInTheDocumentedFormatByHandOrByEarlierBuilds) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"the documented example",
+         R"({"version": 1, "values": {"TotalCash": {"int": 500}, "musicVolume": {"float": 0.5},
+                          "Name": {"string": "Rex"}, "Sensitivity": {"float": 2}}})"},
+        {"an earlier build's layout",
+         "{\n  \"version\": 1,\n  \"values\": {\n    \"TotalCash\": {\n      \"int\": 500\n"
+         "    },\n    \"musicVolume\": {\n      \"float\": 0.5\n    },\n    \"Name\": {\n"
+         "      \"string\": \"Rex\"\n    },\n    \"Sensitivity\": {\n      \"float\": 2.0\n"
+         "    }\n  }\n}\n"},
+        {"values before the version, and members this build does not know",
+         R"({"values": {"Sensitivity": {"float": 2e0}, "Name": {"string": "Rex"}, "TotalCash": {"int": 500},
+             "musicVolume": {"float": 5e-1}}, "written by": {"tool": ["editor", [1, 2, {"x": null}]]},
+             "version": 1})"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        fs::create_directories(folder_);
+        writeBytes(file_, bytes);
+        const PrefsStore store(file_);
+        EXPECT_EQ(store.getInt("TotalCash"), 500);
+        EXPECT_EQ(store.getFloat("musicVolume"), 0.5f);
+        EXPECT_EQ(store.getString("Name"), "Rex");
+        EXPECT_EQ(store.getFloat("Sensitivity"), 2.f);
+        EXPECT_EQ(store.loadReport(), "read 4 keys");
+        EXPECT_TRUE(log_.entries().empty());
+        EXPECT_EQ(readBytes(file_), bytes);
+    }
 }
 
 TEST_F(PrefsStoreTest, FloatsComeBackWithTheSameBits) {
@@ -388,24 +410,269 @@ TEST_F(PrefsStoreTest, ASecondUnreadableFileDoesNotReplaceTheFirstOneKeptAside) 
 
 // What cannot be moved aside is left where it is, and saving over it is refused for as long as the store
 // lives: the same refusal guards a bad file whose move failed.
-TEST_F(PrefsStoreTest, WhatCannotBeKeptAsideIsNeverSavedOver) {
-    fs::create_directories(file_);
-    writeBytes(file_ / "keep", "user data");
+TEST_F(PrefsStoreTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        std::function<bool()> unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"a folder holding the user's data",
+         [&] {
+             fs::create_directories(file_);
+             writeBytes(file_ / "keep", "user data");
+         },
+         [&] { return readBytes(file_ / "keep") == "user data"; }},
+        // Opening it must not wait for a writer.
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0644), 0); }, [&] { return fs::is_fifo(file_); }},
+        {"a link to itself", [&] { fs::create_symlink(file_.filename(), file_); },
+         [&] { return fs::is_symlink(file_) && fs::read_symlink(file_) == file_.filename(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.place();
+        log_.clear();
 
+        PrefsStore store(file_);
+        EXPECT_EQ(logged(LogLevel::Warning), 1);
+        EXPECT_EQ(logged(LogLevel::Error), 0);
+        EXPECT_TRUE(log_.contains(file_.string()));
+        EXPECT_FALSE(store.hasKey("TotalCash"));
+
+        store.setInt("TotalCash", 7);
+        log_.clear();
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        store.beginFrame();
+        EXPECT_FALSE(store.flush());
+        store.endFrame();
+        EXPECT_EQ(logged(LogLevel::Error), 1);
+        EXPECT_TRUE(log_.contains(file_.string()));
+        EXPECT_TRUE(store.saveFailed());
+        EXPECT_EQ(store.getInt("TotalCash"), 7);
+        EXPECT_EQ(namesIn(folder_), std::set<std::string>{"prefs.json"});
+        EXPECT_TRUE(c.unchanged());
+    }
+}
+
+// Files far under the size cap that once took seconds and gigabytes: each is refused at once (or, within
+// the bounds, loads) and a refused one is kept aside byte for byte.
+TEST_F(PrefsStoreTest, HostileFilesUnderTheCapLoadOrAreKeptAsideQuickly) {
+    const auto keys = [](int count) {
+        std::string text = R"({"version": 1, "values": {)";
+        for (int i = 0; i < count; ++i) {
+            text += (i == 0 ? "" : ",") + ("\"key" + std::to_string(i) + "\": {\"int\": ") +
+                    std::to_string(i) + "}";
+        }
+        return text + "}}";
+    };
+    const auto nested = [](std::size_t depth) {
+        return R"({"version": 1, "values": {}, "extra": )" + std::string(depth, '[') +
+               std::string(depth, ']') + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"63 MB of [", std::string(63 * 1024 * 1024, '['), false},
+        {"nested 17 deep", nested(16), false},
+        {"nested 16 deep", nested(15), true},
+        {"100001 keys", keys(100001), false},
+        {"100000 keys, the most a store holds", keys(100000), true},
+        // The JSON reader holds a token whole, and more than once: these are cut off at the bound.
+        {"a string past the bound",
+         R"({"version": 1, "values": {"Name": {"string": ")" +
+             std::string(prefs_format::kMaxTokenBytes + 1, 'x') + "\"}}}",
+         false},
+        {"a string at the bound",
+         R"({"version": 1, "values": {"Name": {"string": ")" +
+             std::string(prefs_format::kMaxTokenBytes, 'x') + "\"}}}",
+         true},
+        {"a number past the bound",
+         R"({"version": 1, "values": {}, "n": )" + std::string(prefs_format::kMaxTokenBytes + 1, '7') + "}",
+         false},
+        {"spaces past the bound",
+         R"({"version": 1, "values": {})" + std::string(prefs_format::kMaxTokenBytes + 1, ' ') + "}", false},
+        {"600000 values in a member this build skips",
+         [] {
+             std::string text = R"({"version": 1, "values": {}, "x": [0)";
+             for (int i = 0; i < 600000; ++i)
+                 text += ",0";
+             return text + "]}";
+         }(),
+         false},
+        {"brackets within the bounds, half a megabyte of them",
+         R"({"version": 1, "values": {}, "x": [)" +
+             [] {
+                 std::string unit = std::string(14, '[') + std::string(14, ']') + ",0,";
+                 std::string text;
+                 while (text.size() < 512 * 1024)
+                     text += unit;
+                 return text;
+             }() +
+             "0]}",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        writeBytes(file_, c.bytes);
+        log_.clear();
+
+        const auto start = std::chrono::steady_clock::now();
+        const PrefsStore store(file_);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Generous for a sanitizer build on a busy machine; the benchmark has the real figures.
+        EXPECT_LT(seconds, 3.0);
+        if (c.loads) {
+            EXPECT_TRUE(log_.entries().empty()) << log_.entries()[0].message;
+            EXPECT_TRUE(readBytes(file_) == c.bytes);
+            continue;
+        }
+        ASSERT_EQ(log_.entries().size(), 1u);
+        EXPECT_EQ(log_.entries()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(store.values().empty());
+        std::set<std::string> names = namesIn(folder_);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_NE(*names.begin(), "prefs.json");
+        EXPECT_TRUE(readBytes(folder_ / *names.begin()) == c.bytes);
+    }
+    // Past the cap the size alone decides, before anything is read.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    writeBytes(file_, "{}");
+    fs::resize_file(file_, prefs_format::kMaxFileBytes + 1);
+    log_.clear();
+    const PrefsStore tooBig(file_);
+    EXPECT_TRUE(log_.contains("larger than any store this game writes"));
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+// Everything the store writes must load again, so it refuses to grow past what a file may hold.
+TEST_F(PrefsStoreTest, TheStoreRefusesAKeyOrAFlushPastWhatItsFileMayHold) {
     PrefsStore store(file_);
-    ASSERT_EQ(log_.entries().size(), 1u);
-    EXPECT_EQ(log_.entries()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(log_.contains(file_.string()));
-    EXPECT_FALSE(store.hasKey("TotalCash"));
+    for (std::size_t i = 0; i < prefs_format::kMaxKeys; ++i)
+        store.setInt("k" + std::to_string(i), 1);
+    store.setInt("one too many", 1);
+    EXPECT_FALSE(store.hasKey("one too many"));
+    EXPECT_EQ(logged(LogLevel::Error), 1);
+    store.setInt("k0", 2);  // an existing key can still change
+    EXPECT_EQ(store.getInt("k0"), 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(PrefsStore(file_).values().size(), prefs_format::kMaxKeys);
 
-    store.setInt("TotalCash", 7);
+    // A string counts as written in the file, its escapes included.
+    for (const std::string& tooLong : {std::string(prefs_format::kMaxTokenBytes + 1, 'x'),
+                                       std::string(prefs_format::kMaxTokenBytes / 2 + 1, '"')}) {
+        log_.clear();
+        store.setString("k1", tooLong);
+        EXPECT_EQ(logged(LogLevel::Error), 1);
+        EXPECT_FALSE(store.dirty());
+    }
+    EXPECT_EQ(store.getInt("k1"), 1);
+    store.setString("k1", std::string(prefs_format::kMaxTokenBytes, 'x'));
+    EXPECT_EQ(store.getString("k1").size(), prefs_format::kMaxTokenBytes);
+
+    // Strings that fit, but more of them than a file may hold: that flush is refused and the old file stays.
+    const std::string before = readBytes(file_);
+    for (int i = 0; i < 64; ++i)
+        store.setString("k" + std::to_string(i), std::string(prefs_format::kMaxTokenBytes, 'x'));
     log_.clear();
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(logged(LogLevel::Error), 1);
+    EXPECT_EQ(readBytes(file_), before);
+}
+
+// Decided: the last value wins, with one warning; the next flush writes each key once.
+TEST_F(PrefsStoreTest, AKeyNamedTwiceKeepsItsLastValueWithOneWarning) {
+    fs::create_directories(folder_);
+    writeBytes(file_, R"({"version": 1, "values": {"TotalCash": {"int": 500}, "level0": {"int": 1},
+                          "TotalCash": {"int": 900}, "Name": {"string": "a", "string": "b"}}})");
+    PrefsStore store(file_);
+    EXPECT_EQ(store.getInt("TotalCash"), 900);
+    EXPECT_EQ(store.getString("Name"), "b");
+    EXPECT_EQ(store.getInt("level0"), 1);
+    ASSERT_EQ(log_.entries().size(), 1u);
+    EXPECT_EQ(log_.entries()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log_.contains("\"TotalCash\"")) << log_.entries()[0].message;
     EXPECT_TRUE(log_.contains(file_.string()));
-    EXPECT_EQ(store.getInt("TotalCash"), 7);
-    EXPECT_EQ(namesIn(folder_), std::set<std::string>{"prefs.json"});
-    EXPECT_EQ(readBytes(file_ / "keep"), "user data");
+
+    ASSERT_TRUE(store.flush());
+    const std::string saved = readBytes(file_);
+    EXPECT_EQ(saved.find("TotalCash"), saved.rfind("TotalCash"));
+    log_.clear();
+    EXPECT_EQ(PrefsStore(file_).getInt("TotalCash"), 900);
+    EXPECT_TRUE(log_.entries().empty());
+}
+
+// Decided: a link is followed both ways, so saves kept elsewhere by the user's own link stay there.
+TEST_F(PrefsStoreTest, ALinkedStoreIsReadAndSavedThroughItsLink) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> link;  // makes file_ a link, perhaps through others
+        fs::path target;
+        bool targetExists;
+    };
+    const std::vector<Case> cases = {
+        {"absolute", [&] { fs::create_symlink(elsewhere / "saves.json", file_); }, elsewhere / "saves.json",
+         true},
+        {"relative", [&] { fs::create_symlink("../elsewhere/saves.json", file_); }, elsewhere / "saves.json",
+         true},
+        {"a link to a link",
+         [&] {
+             fs::create_symlink("saves.json", elsewhere / "current.json");
+             fs::create_symlink(elsewhere / "current.json", file_);
+         },
+         elsewhere / "saves.json", true},
+        {"dangling, into a folder that exists", [&] { fs::create_symlink(elsewhere / "new.json", file_); },
+         elsewhere / "new.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::remove_all(elsewhere);
+        fs::create_directories(folder_);
+        fs::create_directories(elsewhere);
+        if (c.targetExists) {
+            PrefsStore first(c.target);
+            first.setInt("TotalCash", 500);
+            ASSERT_TRUE(first.flush());
+        }
+        c.link();
+        log_.clear();
+
+        PrefsStore store(file_);
+        EXPECT_EQ(store.getInt("TotalCash"), c.targetExists ? 500 : 0);
+        EXPECT_EQ(log_.entries().size(), 1u);
+        EXPECT_EQ(logged(LogLevel::Info), 1);
+        store.setInt("TotalCash", 1000);
+        ASSERT_TRUE(store.flush());
+
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(PrefsStore(c.target).getInt("TotalCash"), 1000);
+        EXPECT_EQ(namesIn(folder_), std::set<std::string>{"prefs.json"});
+        EXPECT_FALSE(fs::exists(tempPathOf(c.target)));
+    }
+
+    // A link into a folder that is not there (a drive not mounted): the save fails, nothing is made along
+    // the link and the link stays.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::create_symlink(root_ / "unmounted" / "saves.json", file_);
+    PrefsStore store(file_);
+    store.setInt("TotalCash", 1);
+    log_.clear();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(logged(LogLevel::Error), 1);
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_FALSE(fs::exists(root_ / "unmounted"));
 }
 
 }  // namespace

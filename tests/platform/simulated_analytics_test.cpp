@@ -56,7 +56,7 @@ TEST(SimulatedAnalytics, AnUnwritableFileIsReportedAndEventsStayInMemory) {
     config.outputFile = dir.path() / "missing-dir" / "events.jsonl";
     config.dependencyStatus = DependencyStatus::Available;
     SimulatedAnalytics analytics(w.engine(), config);
-    EXPECT_TRUE(w.log().contains("Analytics: cannot write events to"));
+    EXPECT_EQ(analytics.outputError(), "No such file or directory");
     FirebaseApp::checkAndFixDependenciesAsync({});
     w.seconds(1.0);
     FirebaseAnalytics::setAnalyticsCollectionEnabled(true);

@@ -4,12 +4,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace hunt::test {
 
-HuntRun runHunt(const std::string& commandTail) {
-    return runShell(std::string("'") + HUNT_BINARY + "' " + commandTail);
-}
+namespace {
 
 HuntRun runShell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -21,6 +20,32 @@ HuntRun runShell(const std::string& command) {
     const int status = ::pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+}  // namespace
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+HuntRun runHunt(const std::string& commandTail) {
+    return runShell(std::string("'") + HUNT_BINARY + "' " + commandTail);
+}
+
+HuntRun runHuntIn(const std::string& workingDir, const std::string& commandTail) {
+    return runShell("cd '" + workingDir + "' && '" + HUNT_BINARY + "' " + commandTail);
+}
+
+HuntRun runHuntWrapped(const std::string& wrapper, const std::string& commandTail) {
+    return runShell(wrapper + " '" + HUNT_BINARY + "' " + commandTail);
 }
 
 }  // namespace hunt::test

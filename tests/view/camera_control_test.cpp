@@ -72,6 +72,7 @@ TEST(CameraControl, TheToggleIsIgnoredWhenThirdPersonIsNotAllowed) {
 
 TEST(CameraControl, FirstPersonHeadSitsAtEyeHeightShiftedByLeanAndBob) {
     ViewWorld w([](ViewRig& r) {
+        r.motor->setEnabled(false);  // the test plays the motor's part
         r.motor->midPos = 1.6f;
         r.motor->leanPos = 0.3f;
         r.animator->camPosAnim = Vec2{0.1f, 0.05f};
@@ -138,12 +139,12 @@ TEST(CameraControl, OutOfItsNormalParentTheSmoothingTimeMovesTowardAHundredthAnd
 TEST(CameraControl, TheHeadRollsWithStrafeAndLeanAndRelaxesWhenTheyStop) {
     ViewWorld w;
     w.seconds(2);
-    w.rig.motor->leanAmt = 1.f;
+    w.rig.input->leanRightHold = true;
     w.frames(30);
     const float rolled = wrapAngle(w.rig.camera->transform().localEulerAngles().z);
     EXPECT_LT(rolled, -0.5f);  // a lean to the right rolls the view clockwise
     EXPECT_GT(rolled, -10.f);  // and the relax keeps it bounded
-    w.rig.motor->leanAmt = 0.f;
+    w.rig.input->leanRightHold = false;
     w.frames(60);
     EXPECT_NEAR(wrapAngle(w.rig.camera->transform().localEulerAngles().z), 0.f, 1e-2f);
 }
@@ -186,7 +187,8 @@ TEST(CameraControl, WhilePausedTheCameraStaysButTheDipStillDrivesTheWeapon) {
     w.seconds(2);
     const Vec3 before = w.rig.camera->transform().position();
     w.time().timeScale = 0.f;
-    w.rig.motor->midPos = 0.5f;  // would lower the head, were the view running
+    w.rig.motor->setEnabled(false);  // the test plays the motor's part
+    w.rig.motor->midPos = 0.5f;      // would lower the head, were the view running
     w.rig.control->landValue = -0.2f;
     w.rig.control->landStartTime = w.now();  // inside a dip, frozen in time
     w.frames(10);

@@ -24,7 +24,7 @@ TEST_F(ThirdPerson, EntryStartsJustBehindTheHeadAndEasesOutToTheZoomDistance) {
     for (const Case& c : {Case{true, 0.3f}, Case{false, 0.45f}}) {
         SCOPED_TRACE(c.sprinting ? "sprinting" : "walking");
         ViewWorld w;
-        w.rig.motor->sprintActive = c.sprinting;
+        w.rig.input->sprintHold = c.sprinting;
         w.rig.input->pressToggleCamera();
         w.frames(1);
         CameraControl& cc = *w.rig.control;

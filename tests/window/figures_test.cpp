@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "content/looks.h"
+#include "level/progress.h"
+#include "level/ui_button_handler.h"
+#include "support/content_scenes.h"
 #include "support/world.h"
 
 namespace hunt::window {
@@ -77,6 +80,26 @@ TEST(FiguresTest, ABareColliderIsDrawnAsItsOwnShape) {
     const auto [bottom, top] = heightSpan(parts);
     EXPECT_NEAR(bottom, 0.f, 1e-4f);
     EXPECT_NEAR(top, 1.8f, 1e-4f);
+}
+
+using FiguresScenesTest = test::ContentScenes;
+
+TEST_F(FiguresScenesTest, EverySolidThingOfEveryLevelIsDrawnAsAFigureNotAsABareCollider) {
+    for (const int scene : {scene::kMode1Levels, scene::kMode2Levels}) {
+        const auto& levels = scene == scene::kMode1Levels ? content::mode1Levels() : content::mode2Levels();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            SCOPED_TRACE(levels[i].name);
+            UIButtonHandler::levelIndex = static_cast<int>(i);
+            load(scene);
+            int solids = 0;
+            for (const Collider* c : w.engine().findObjectsOfType<Collider>()) {
+                if (c->isTrigger) continue;
+                ++solids;
+                EXPECT_TRUE(drawnWhole(c->gameObject())) << c->gameObject().name();
+            }
+            EXPECT_GE(solids, 5);  // the ground, the obstacles, the prey and the player at least
+        }
+    }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(InputBridgeTest, KeysClickTheirButtonsAndTheControlsReachThePlayerOnlyInP
     EXPECT_EQ(input->moveY, 0.f);
 }
 
-TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandAlongTheView) {
+TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandThroughTheCrosshair) {
     UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     // Deer 3 stands 10 m right and 26 m ahead of the start, its body 0.85 m up.
@@ -132,9 +132,16 @@ TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandAlongTheView) {
     look->rotationY = -1.55f;
     w.frames(40);
     const CreatureHealth* deer = w.engine().find("Deer 3")->getComponent<CreatureHealth>();
-    window::PlayerControls controls;
-    controls.fire = true;
-    window::applyControls(w.engine(), controls, false);
+    // Down the sights, the shot leaves straight through the crosshair.
+    window::PlayerControls aiming;
+    aiming.aim = true;
+    window::applyControls(w.engine(), aiming, {});
+    w.frames(30);
+    window::PlayerControls shot = aiming;
+    shot.fire = true;
+    shot.fireHeld = true;
+    window::applyControls(w.engine(), shot, aiming);
+    w.frames(2);
     EXPECT_TRUE(deer->dead());
     EXPECT_FALSE(w.engine().find("Deer 2")->getComponent<CreatureHealth>()->dead());
 }

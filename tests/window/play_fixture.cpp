@@ -29,11 +29,10 @@ HuntRun PlayWindow::playFile(const std::filesystem::path& script, const std::str
                              const std::string& env) {
     const std::string data = (dir.path() / "data").string();
     // From the test's directory, so that the script's screenshots land there.
-    const std::string command =
-        "cd '" + dir.path().string() + "' && env SDL_AUDIODRIVER=dummy " + kDisplayEnv + " " + env + " '" +
-        HUNT_BINARY + "' --data-dir '" + data + "' play --width " + std::to_string(width) + " --height " +
-        std::to_string(height) + " " + options + " --script '" + script.string() + "' 2>&1";
-    return runShell(command);
+    return runHuntWrapped(
+        "cd '" + dir.path().string() + "' && env SDL_AUDIODRIVER=dummy " + kDisplayEnv + " " + env,
+        "--data-dir '" + data + "' play --width " + std::to_string(width) + " --height " +
+            std::to_string(height) + " " + options + " --script '" + script.string() + "' 2>&1");
 }
 
 Picture PlayWindow::picture(const std::string& name) const {

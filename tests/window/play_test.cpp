@@ -211,8 +211,8 @@ TEST_F(PlayWindowTest, WithoutADisplayOrOpenGl33OneLineSaysSoAndNothingIsSaved) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string data = (dir.path() / "data").string();
-        const HuntRun run = runShell(std::string("env ") + c.env + " " + kDisplayEnv + " '" + HUNT_BINARY +
-                                     "' --data-dir '" + data + "' play 2>&1");
+        const HuntRun run = runHuntWrapped(std::string("env ") + c.env + " " + kDisplayEnv,
+                                           "--data-dir '" + data + "' play 2>&1");
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
         EXPECT_NE(run.out.find("hunt demo"), std::string::npos) << run.out;

@@ -5,11 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "ads/ads_controller.h"
 #include "app/ad_services.h"
+#include "app/cli.h"
 #include "app/demo.h"
 #include "app/script_runner.h"
 #include "platform/engine.h"
@@ -301,19 +302,27 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
     });
 }
 
-int runScript(PlaySession& s, PlayLoop& loop, const std::string& path) {
-    std::ifstream file(path);
+// Runs the session's script in the window. A script refused whole has not played: it leaves the engine
+// without its orderly exit, so the store file stays as it was (`refused`).
+int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& refused) {
     ScriptRunner runner(s.engine, s.out);
+    s.logAttached();
     s.addScriptCommands(runner);
     loop.addCommands(runner);
+    std::istringstream script(s.script);
     std::vector<ScriptCommand> commands;
-    auto failure = runner.parse(file, commands);
-    if (!failure) failure = runner.run(commands);
-    s.engine.quit();
-    if (!failure) return 0;
+    auto failure = runner.parse(script, commands);
+    refused = failure.has_value();
+    if (!failure) {
+        failure = runner.run(commands);
+        s.engine.quit();
+    }
+    if (!failure) return kExitOk;
     s.out.flush();
-    s.err << path << ":" << failure->line << ": " << failure->message << "\n";
-    return 2;
+    s.err << "hunt: " << path;
+    if (failure->line > 0) s.err << ":" << failure->line;
+    s.err << ": " << failure->message << "\n";
+    return kExitUsage;
 }
 
 }  // namespace
@@ -340,8 +349,7 @@ int WindowFrontEnd::play(PlaySession& s) {
     auto view = window::GameView::create(*window_, error);
     if (!view) {
         s.err << "hunt: cannot draw in the window: " << error << "\n";
-        s.engine.quit();
-        return 1;
+        return kExitFailedRun;
     }
     view->input().setPlayerInput(!options_.autopilot);
     // Only a person at the controls gets the pointer captured for looking round.
@@ -349,7 +357,8 @@ int WindowFrontEnd::play(PlaySession& s) {
     PlayLoop loop(s, *view, options_);
     s.engine.setPresenter([&loop] { loop.present(); });
 
-    int code = 0;
+    int code = kExitOk;
+    bool refused = false;
     if (options_.autopilot) {
         DemoOptions demo;
         demo.network = &s.services.network();
@@ -361,12 +370,12 @@ int WindowFrontEnd::play(PlaySession& s) {
         }
         code = pilot.finish();
     } else if (!options_.script.empty()) {
-        code = runScript(s, loop, options_.script);
+        code = runScript(s, loop, options_.script, refused);
     } else {
         while (!s.engine.quitRequested())
             s.engine.step();
     }
-    s.engine.quit();
+    if (!refused) s.engine.quit();
     s.engine.setPresenter({});
     view->finish();
     if (options_.reportFps) loop.report();

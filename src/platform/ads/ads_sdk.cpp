@@ -9,13 +9,7 @@ namespace {
 
 // An SDK call with no network behind it can never complete; say so once rather than hang silently.
 SimulatedAdsNetwork* network() {
-    SimulatedAdsNetwork* n = SimulatedAdsNetwork::current();
-    static bool reported = false;
-    if (!n && !reported) {
-        reported = true;
-        Log::error("Ads SDK: no ad network is attached; requests will not complete.");
-    }
-    return n;
+    return SimulatedAdsNetwork::require("Ads SDK: no ad network is attached; requests will not complete.");
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "platform/analytics/simulated_analytics.h"
 
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
@@ -8,16 +10,9 @@
 namespace hunt {
 
 namespace {
-SimulatedAnalytics* g_current = nullptr;
-
 SimulatedAnalytics* service() {
-    SimulatedAnalytics* s = SimulatedAnalytics::current();
-    static bool reported = false;
-    if (!s && !reported) {
-        reported = true;
-        Log::error("Analytics SDK: no analytics service is attached; nothing will be recorded.");
-    }
-    return s;
+    return SimulatedAnalytics::require(
+        "Analytics SDK: no analytics service is attached; nothing will be recorded.");
 }
 }  // namespace
 
@@ -36,51 +31,28 @@ std::string_view dependencyStatusName(DependencyStatus status) {
 }
 
 SimulatedAnalytics::SimulatedAnalytics(Engine& engine, AnalyticsConfig config)
-    : engine_(engine), config_(std::move(config)), state_(std::make_shared<State>()) {
-    state_->service = this;
-    previous_ = g_current;
-    g_current = this;
+    : AttachedService(engine), config_(std::move(config)) {
     if (!config_.outputFile.empty()) {
+        errno = 0;
         out_.open(config_.outputFile, std::ios::out | std::ios::trunc);
         outputOpen_ = out_.is_open();
         if (!outputOpen_) {
-            Log::error("Analytics: cannot write events to '" + config_.outputFile.string() +
-                       "'; they are kept in memory only.");
+            const int err = errno;
+            std::error_code ec;
+            outputError_ = std::filesystem::is_directory(config_.outputFile, ec) ? "it is a directory"
+                           : err != 0                                            ? std::strerror(err)
+                                                                                 : "it cannot be opened";
         }
     }
-    engine_.addPhysicsStep([weak = std::weak_ptr<State>(state_)](float) {
-        if (auto s = weak.lock()) s->service->drain();
-    });
-}
-
-SimulatedAnalytics::~SimulatedAnalytics() {
-    state_->service = nullptr;
-    if (g_current == this) g_current = previous_;
-}
-
-SimulatedAnalytics* SimulatedAnalytics::current() {
-    return g_current;
-}
-
-void SimulatedAnalytics::drain() {
-    const double now = engine_.time().realtimeSinceStartup;
-    std::vector<std::function<void()>> due;
-    while (!queue_.empty() && queue_.begin()->first <= now) {
-        due.push_back(std::move(queue_.begin()->second));
-        queue_.erase(queue_.begin());
-    }
-    for (auto& work : due)
-        work();
 }
 
 void SimulatedAnalytics::checkDependencies(std::function<void(DependencyStatus)> onComplete) {
     ++checks_;
-    queue_.emplace(engine_.time().realtimeSinceStartup + config_.checkLatencySeconds,
-                   [this, onComplete = std::move(onComplete)] {
-                       const DependencyStatus status = config_.dependencyStatus;
-                       available_ = available_ || status == DependencyStatus::Available;
-                       if (onComplete) onComplete(status);
-                   });
+    queue().schedule(config_.checkLatencySeconds, [this, onComplete = std::move(onComplete)] {
+        const DependencyStatus status = config_.dependencyStatus;
+        available_ = available_ || status == DependencyStatus::Available;
+        if (onComplete) onComplete(status);
+    });
 }
 
 void SimulatedAnalytics::logEvent(const std::string& name,
@@ -89,7 +61,7 @@ void SimulatedAnalytics::logEvent(const std::string& name,
         ++rejected_;
         return;
     }
-    AnalyticsEvent event{engine_.time().realtimeSinceStartup, name, std::move(parameter)};
+    AnalyticsEvent event{queue().now(), name, std::move(parameter)};
     if (outputOpen_) {
         nlohmann::json line;
         line["time"] = event.time;

@@ -6,8 +6,9 @@
 //
 //     {"time":12.5,"name":"Ad Action = Show","parameters":{", Ad Type = Banner ":", Formate = ..."}}
 //
-// "time" is the engine's real time in seconds; "parameters" is empty for an event without one. A file
-// that cannot be opened is reported once and the events stay in memory only.
+// "time" is the engine's real time in seconds; "parameters" is empty for an event without one. When the
+// file cannot be opened the events stay in memory only and outputError() says why; the hunt command
+// refuses to start then rather than lose them silently.
 //
 // One service is attached at a time (the one constructed last).
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/analytics_sdk.h"
+#include "platform/sdk/simulated_service.h"
 
 namespace hunt {
 
@@ -39,15 +41,13 @@ struct AnalyticsEvent {
     std::optional<std::pair<std::string, std::string>> parameter;
 };
 
-class SimulatedAnalytics {
+class SimulatedAnalytics : public AttachedService<SimulatedAnalytics> {
   public:
     SimulatedAnalytics(Engine& engine, AnalyticsConfig config = {});
-    ~SimulatedAnalytics();
-    SimulatedAnalytics(const SimulatedAnalytics&) = delete;
-    SimulatedAnalytics& operator=(const SimulatedAnalytics&) = delete;
 
-    static SimulatedAnalytics* current();
     AnalyticsConfig& config() { return config_; }
+    // Why the output file could not be opened; empty when it is open or none was named.
+    const std::string& outputError() const { return outputError_; }
 
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     int rejectedEvents() const { return rejected_; }
@@ -64,16 +64,7 @@ class SimulatedAnalytics {
     void logEvent(const std::string& name, std::optional<std::pair<std::string, std::string>> parameter);
 
   private:
-    struct State {
-        SimulatedAnalytics* service;
-    };
-    void drain();
-
-    Engine& engine_;
     AnalyticsConfig config_;
-    std::shared_ptr<State> state_;
-    SimulatedAnalytics* previous_ = nullptr;
-    std::multimap<double, std::function<void()>> queue_;
     bool available_ = false;
     bool collectionEnabled_ = false;
     std::map<std::string, std::string> userProperties_;
@@ -83,6 +74,7 @@ class SimulatedAnalytics {
     std::vector<AnalyticsEvent> events_;
     std::ofstream out_;
     bool outputOpen_ = false;
+    std::string outputError_;
 };
 
 }  // namespace hunt

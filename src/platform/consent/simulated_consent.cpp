@@ -1,25 +1,34 @@
 #include "platform/consent/simulated_consent.h"
 
-#include <algorithm>
-#include <vector>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
-#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace hunt {
 
 namespace {
-SimulatedConsent* g_current = nullptr;
 
 SimulatedConsent* service() {
-    SimulatedConsent* s = SimulatedConsent::current();
-    static bool reported = false;
-    if (!s && !reported) {
-        reported = true;
-        Log::error("Consent SDK: no consent service is attached; requests will not complete.");
-    }
-    return s;
+    return SimulatedConsent::require(
+        "Consent SDK: no consent service is attached; requests will not complete.");
 }
+
+// The statuses a stored decision may hold, by the name the file uses.
+bool statusNamed(const std::string& name, ConsentStatus& out) {
+    for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required,
+                            ConsentStatus::Obtained}) {
+        if (consentStatusName(s) == name) {
+            out = s;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string_view consentStatusName(ConsentStatus status) {
@@ -33,48 +42,71 @@ std::string_view consentStatusName(ConsentStatus status) {
 }
 
 SimulatedConsent::SimulatedConsent(Engine& engine, ConsentConfig config)
-    : engine_(engine),
-      config_(std::move(config)),
-      status_(config_.storedStatus),
-      state_(std::make_shared<State>()) {
-    state_->service = this;
-    previous_ = g_current;
-    g_current = this;
-    engine_.addPhysicsStep([weak = std::weak_ptr<State>(state_)](float) {
-        if (auto s = weak.lock()) s->service->drain();
-    });
+    : AttachedService(engine), config_(std::move(config)), status_(config_.storedStatus) {
+    if (config_.storedStatus == ConsentStatus::Unknown) loadStoredDecision();
 }
 
-SimulatedConsent::~SimulatedConsent() {
-    state_->service = nullptr;
-    if (g_current == this) g_current = previous_;
-}
-
-SimulatedConsent* SimulatedConsent::current() {
-    return g_current;
-}
-
-void SimulatedConsent::schedule(double delaySeconds, std::function<void()> work) {
-    // multimap keeps insertion order among equal keys, so equal due times run in request order.
-    queue_.emplace(engine_.time().realtimeSinceStartup + std::max(0.0, delaySeconds), std::move(work));
-}
-
-void SimulatedConsent::drain() {
-    const double now = engine_.time().realtimeSinceStartup;
-    std::vector<std::function<void()>> due;
-    while (!queue_.empty() && queue_.begin()->first <= now) {
-        due.push_back(std::move(queue_.begin()->second));
-        queue_.erase(queue_.begin());
+void SimulatedConsent::loadStoredDecision() {
+    if (config_.storeFile.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(config_.storeFile, ec)) return;
+    std::ifstream in(config_.storeFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    ConsentStatus stored = ConsentStatus::Unknown;
+    if (!in || json.is_discarded() || !json.is_object() || !json.contains("consentStatus") ||
+        !json["consentStatus"].is_string() ||
+        !statusNamed(json["consentStatus"].get<std::string>(), stored)) {
+        Log::warning("Consent SDK: the stored consent decision in '" + config_.storeFile.string() +
+                     "' cannot be read; asking again.");
+        return;
     }
-    for (auto& work : due)
-        work();
+    status_ = stored;
+}
+
+void SimulatedConsent::storeDecision() {
+    if (config_.storeFile.empty()) return;
+    // Written beside the file and renamed over it, so a crash leaves the old decision or the new one.
+    const std::filesystem::path temp = config_.storeFile.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << nlohmann::json{{"consentStatus", std::string(consentStatusName(status_))}}.dump() << '\n';
+        out.flush();
+        if (!out) {
+            const int err = errno;
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            Log::warning("Consent SDK: cannot keep the consent decision in '" + config_.storeFile.string() +
+                         "': " + std::strerror(err));
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, config_.storeFile, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        Log::warning("Consent SDK: cannot keep the consent decision in '" + config_.storeFile.string() +
+                     "': " + ec.message());
+    }
+}
+
+bool SimulatedConsent::forgetDecision(std::string& error) {
+    status_ = config_.storedStatus;
+    if (config_.storeFile.empty()) return true;
+    std::error_code ec;
+    std::filesystem::remove(config_.storeFile, ec);
+    if (ec)
+        error = "cannot forget the consent decision in '" + config_.storeFile.string() + "': " + ec.message();
+    return !ec;
 }
 
 void SimulatedConsent::update(const ConsentRequestParameters& parameters,
                               std::function<void(const FormError*)> onComplete) {
     ++updates_;
     lastParameters_ = parameters;
-    schedule(config_.latencySeconds, [this, onComplete = std::move(onComplete)] {
+    queue().schedule(config_.latencySeconds, [this, onComplete = std::move(onComplete)] {
         if (config_.updateFails) {
             const FormError error{1, config_.updateError};
             if (onComplete) onComplete(&error);
@@ -88,23 +120,25 @@ void SimulatedConsent::update(const ConsentRequestParameters& parameters,
 
 void SimulatedConsent::loadAndShowForm(std::function<void(const FormError*)> onComplete) {
     if (status_ != ConsentStatus::Required) {
-        schedule(config_.latencySeconds, [onComplete = std::move(onComplete)] {
+        queue().schedule(config_.latencySeconds, [onComplete = std::move(onComplete)] {
             if (onComplete) onComplete(nullptr);
         });
         return;
     }
     if (config_.formFails) {
-        schedule(config_.latencySeconds, [this, onComplete = std::move(onComplete)] {
+        queue().schedule(config_.latencySeconds, [this, onComplete = std::move(onComplete)] {
             const FormError error{2, config_.formError};
             if (onComplete) onComplete(&error);
         });
         return;
     }
     ++formsShown_;
-    schedule(config_.latencySeconds + config_.formSeconds, [this, onComplete = std::move(onComplete)] {
-        status_ = config_.statusAfterForm;
-        if (onComplete) onComplete(nullptr);
-    });
+    queue().schedule(config_.latencySeconds + config_.formSeconds,
+                     [this, onComplete = std::move(onComplete)] {
+                         status_ = config_.statusAfterForm;
+                         storeDecision();
+                         if (onComplete) onComplete(nullptr);
+                     });
 }
 
 ConsentStatus ConsentInformation::consentStatus() {

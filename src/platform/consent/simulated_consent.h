@@ -2,17 +2,21 @@
 // The consent service behind the consent SDK stand-in: what the stored status is at start-up (an earlier
 // run's decision), whether the information update fails, what it finds, whether the form fails and what
 // the user answers. Completions are delivered on the engine's main thread, `latencySeconds` of real time
-// after the call, through the same kind of queue as the ad network.
+// after the call (platform/sdk/simulated_service.h).
+//
+// The user's answer to the form is kept in `storeFile`, as a consent SDK keeps it on the device, and read
+// back by the next run's service as its stored status. The file is JSON, {"consentStatus": "Obtained"};
+// one that cannot be read counts as no decision (with a warning) and is replaced at the next answer.
+// Only answers are kept: "not required" is what an update finds, not a decision.
 //
 // One service is attached at a time (the one constructed last).
 
-#include <cstdint>
+#include <filesystem>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "platform/consent_sdk.h"
+#include "platform/sdk/simulated_service.h"
 
 namespace hunt {
 
@@ -27,17 +31,17 @@ struct ConsentConfig {
     std::string formError = "Consent form could not be loaded.";
     ConsentStatus statusAfterForm = ConsentStatus::Obtained;  // the user's answer, once the form closes
     double latencySeconds = 0.2;
-    double formSeconds = 2.0;  // how long the user takes to answer the form
+    double formSeconds = 2.0;         // how long the user takes to answer the form
+    std::filesystem::path storeFile;  // where answers are kept between runs; empty: nowhere
 };
 
-class SimulatedConsent {
+class SimulatedConsent : public AttachedService<SimulatedConsent> {
   public:
-    SimulatedConsent(Engine& engine, ConsentConfig config = {});
-    ~SimulatedConsent();
-    SimulatedConsent(const SimulatedConsent&) = delete;
-    SimulatedConsent& operator=(const SimulatedConsent&) = delete;
+    static constexpr const char* kStoreFileName = "consent.json";
 
-    static SimulatedConsent* current();
+    // A decision found in the store file replaces `storedStatus` unless that was set explicitly.
+    SimulatedConsent(Engine& engine, ConsentConfig config = {});
+
     ConsentConfig& config() { return config_; }
 
     ConsentStatus status() const { return status_; }
@@ -45,23 +49,20 @@ class SimulatedConsent {
     int formsShown() const { return formsShown_; }
     const ConsentRequestParameters& lastParameters() const { return lastParameters_; }
 
+    // Forgets the decision kept in the store file, before anything has asked for the status: the run
+    // starts as a first one. False, with the reason, when the file cannot be removed.
+    bool forgetDecision(std::string& error);
+
     // --- called by the SDK's classes
     void update(const ConsentRequestParameters& parameters, std::function<void(const FormError*)> onComplete);
     void loadAndShowForm(std::function<void(const FormError*)> onComplete);
 
   private:
-    struct State {
-        SimulatedConsent* service;
-    };
-    void schedule(double delaySeconds, std::function<void()> work);
-    void drain();
+    void loadStoredDecision();
+    void storeDecision();
 
-    Engine& engine_;
     ConsentConfig config_;
     ConsentStatus status_;
-    std::shared_ptr<State> state_;
-    SimulatedConsent* previous_ = nullptr;
-    std::multimap<double, std::function<void()>> queue_;
     int updates_ = 0;
     int formsShown_ = 0;
     ConsentRequestParameters lastParameters_;

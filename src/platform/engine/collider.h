@@ -6,7 +6,8 @@
 //
 // The shape is read when the collider's body is built: at the first physics step or query after the collider
 // is enabled on an active object, so fields set right after adding it count;
-// `isTrigger` and the Rigidbody's flags may change at any time and count from the next physics step.
+// the shape's fields, `isTrigger` and the Rigidbody's flags may change at any time and count from the next
+// physics step (a crouching body's capsule shrinks).
 // `navArea` says what the collider is to the navigation bake: ground to walk on, an obstacle carved out of
 // the mesh, or nothing (the default, for anything that moves).
 

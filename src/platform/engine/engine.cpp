@@ -12,17 +12,22 @@
 namespace hunt {
 
 namespace {
-double wallClockSeconds() {
+constexpr double kNanosecond = 1e-9;
+
+std::int64_t wallClockNanoseconds() {
     using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
+      // The fixed-step loop counts frames; the real-time mode counts the wall clock's nanoseconds.
+      time_(config_.realtime ? kNanosecond : config_.fixedStep, config_.fixedStep),
       random_(config_.seed),
-      prefs_(std::make_unique<PrefsStore>(config_.dataDir.empty() ? std::filesystem::path{}
-                                                                  : config_.dataDir / kStoreFileName)),
+      prefs_(std::make_unique<PrefsStore>(
+          config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / kStoreFileName,
+          config_.storeFileSystem ? *config_.storeFileSystem : StoreFileSystem::real())),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       device_(config_.device) {
@@ -170,7 +175,7 @@ void Engine::loadPendingScene() {
     const auto& entry = scenes_.scenes_.at(index);
     scenes_.activeIndex_ = index;
     scenes_.activeName_ = entry.name;
-    time_.timeSinceLevelLoad = 0.0;
+    time_.markLevelLoad();
     renderSettings_ = RenderSettings{};
 
     const std::size_t firstNew = components_.size();
@@ -187,36 +192,45 @@ void Engine::loadPendingScene() {
 
 // ---------------------------------------------------------------- frame
 
-double Engine::nextFrameSeconds() {
-    if (!config_.realtime) return config_.fixedStep;
+std::int64_t Engine::nextFrameTicks() {
+    if (!config_.realtime) return 1;
     // Sleep to the next tick of the fixed step, then measure what really passed.
-    if (lastWallClock_ < 0.0) lastWallClock_ = wallClockSeconds() - config_.fixedStep;
-    const double target = lastWallClock_ + config_.fixedStep;
-    const double now = wallClockSeconds();
-    if (now < target) std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
-    const double after = wallClockSeconds();
-    const double elapsed = after - lastWallClock_;
+    const auto step = static_cast<std::int64_t>(config_.fixedStep / kNanosecond);
+    if (lastWallClock_ < 0) lastWallClock_ = wallClockNanoseconds() - step;
+    const std::int64_t target = lastWallClock_ + step;
+    const std::int64_t now = wallClockNanoseconds();
+    if (now < target) std::this_thread::sleep_for(std::chrono::nanoseconds(target - now));
+    const std::int64_t after = wallClockNanoseconds();
+    const std::int64_t elapsed = after - lastWallClock_;
     lastWallClock_ = after;
     return elapsed;
 }
 
 void Engine::step() {
-    time_.advance(nextFrameSeconds());
+    prefs_->beginFrame();
+    // A paused application's game time stands still without touching the time scale the game set.
+    const float timeScale = time_.timeScale;
+    if (applicationPaused_) time_.timeScale = 0.f;
+    time_.advanceTicks(nextFrameTicks());
+    time_.timeScale = timeScale;
     loadPendingScene();
     runPendingStarts();
     navigation_->update(time_.deltaTime);
     physics_->step(time_.deltaTime);
     for (auto& physics : physicsSteps_)
         physics(time_.deltaTime);
+    for (auto& deliver : callbackDeliveries_)
+        deliver();
     if (!posted_.empty()) {
         auto work = std::move(posted_);
         posted_.clear();
         for (auto& w : work)
             w();
     }
-    runUpdates();
+    if (!applicationPaused_) runUpdates();
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
+    prefs_->endFrame();
     if (presenter_) presenter_();
 }
 
@@ -226,8 +240,8 @@ void Engine::runFrames(int frames) {
 }
 
 void Engine::runFor(double seconds) {
-    const double end = time_.realtimeSinceStartup + seconds - 1e-9;
-    while (time_.realtimeSinceStartup < end && !quitRequested_)
+    const double end = time_.realtimeSinceStartup + seconds;
+    while (!time_.isDue(time_.realtimeSinceStartup, end) && !quitRequested_)
         step();
 }
 
@@ -260,6 +274,10 @@ void Engine::addPhysicsStep(std::function<void(float)> step) {
     physicsSteps_.push_back(std::move(step));
 }
 
+void Engine::addCallbackDelivery(std::function<void()> deliver) {
+    callbackDeliveries_.push_back(std::move(deliver));
+}
+
 void Engine::raiseTriggerEnter(GameObject& trigger, Collider& other) {
     if (trigger.removed_ || !trigger.activeInHierarchy_) return;
     const auto components = trigger.components_;
@@ -275,6 +293,10 @@ void Engine::quit() {
         if (!components_[i]->removed_) components_[i]->onApplicationQuit();
     }
     if (!config_.dataDir.empty()) prefs_->flush();
+}
+
+void Engine::enteredBackground() {
+    if (prefs_->dirty()) prefs_->flush();
 }
 
 // ---------------------------------------------------------------- destruction

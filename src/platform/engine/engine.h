@@ -5,10 +5,11 @@
 //   1. a scene load requested during the previous frame happens (old scene torn down, new one built);
 //   2. pending starts;
 //   3. the navigation crowd steps (agents move their objects), then physics steps and trigger contacts,
-//      then the added physics steps, then the main-thread queue (SDK callbacks);
-//   4. every-frame hooks, in creation order;
+//      then the added physics steps, then the callback deliveries (the SDK stand-ins' queues), then the
+//      main-thread queue;
+//   4. every-frame hooks, in creation order (none while the application is paused);
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
-//   6. end of frame: destructions.
+//   6. end of frame: destructions, then the store's one flush if the frame changed it or asked for one.
 // A scene load bakes the scene's navigation mesh after its builder ran, before its objects are enabled.
 // The clock is passed in: by default every frame lasts the fixed step, so a run with the same seed and
 // inputs is the same run; the real-time mode measures the wall clock and sleeps to it.
@@ -44,6 +45,8 @@ struct EngineConfig {
     double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
     bool realtime = false;          // measure and sleep to the wall clock instead
     Device device{};                // the device the run pretends to be on
+    // The store's file calls; null is the real system.
+    StoreFileSystem* storeFileSystem = nullptr;
 };
 
 class Engine {
@@ -119,12 +122,22 @@ class Engine {
     // The application's orderly exit: quit hooks, then the store is flushed. The caller's loop stops.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // The game went to the background, where the system may kill it without warning: the store is flushed.
+    void enteredBackground();
 
     // Work posted here runs on the main thread at a fixed point of the next frame (after physics), never
     // inside the call that posted it: this is how the SDK stand-ins deliver their callbacks.
     void post(std::function<void()> work);
     // Physics and similar systems step here, with the frame's scaled duration.
     void addPhysicsStep(std::function<void(float deltaTime)> step);
+    // The platform services deliver the callbacks they have queued here, on the main thread, every frame
+    // right after physics: the fixed point of the frame where an SDK's events arrive.
+    void addCallbackDelivery(std::function<void()> deliver);
+    // The application is paused while another activity covers it, as a phone pauses a game behind a
+    // full-screen ad: no every-frame hooks and game time frozen, whatever the time scale says; real time,
+    // real-time waits, scene loads, starts and callback deliveries go on.
+    void setApplicationPaused(bool paused) { applicationPaused_ = paused; }
+    bool applicationPaused() const { return applicationPaused_; }
     // A front end that shows the game (the desktop window) is called here after every frame has ended,
     // outside the frame order: it draws what the frame left and may feed input for the next frame, as a
     // player's touches arrive between frames.
@@ -147,10 +160,11 @@ class Engine {
     void tearDownComponent(Component& component);
     void compactLists();
     void propagateActive(GameObject& object, bool parentActive);
-    double nextFrameSeconds();
+    // This frame's length in ticks of the clock.
+    std::int64_t nextFrameTicks();
 
     EngineConfig config_;
-    Time time_;
+    Time time_;  // after the configuration, which sets its tick
     SceneManager scenes_;
     Random random_;
     std::unique_ptr<PrefsStore> prefs_;
@@ -170,11 +184,13 @@ class Engine {
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void(float)>> physicsSteps_;
+    std::vector<std::function<void()>> callbackDeliveries_;
+    bool applicationPaused_ = false;
     std::function<void()> presenter_;
     bool building_ = false;
     bool needsCompact_ = false;
     bool quitRequested_ = false;
-    double lastWallClock_ = -1.0;
+    std::int64_t lastWallClock_ = -1;  // nanoseconds of the wall clock at the last frame
 };
 
 }  // namespace hunt

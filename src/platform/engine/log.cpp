@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
+#include <string>
 
 namespace hunt {
 namespace {
@@ -15,6 +16,11 @@ struct SinkRegistry {
     std::recursive_mutex mutex;
     std::vector<LogSink*> sinks;
     int walkDepth = 0;
+    // What the live holds keep (see LogHold).
+    int holdDepth = 0;
+    std::vector<LogEntry> held;
+    std::size_t heldBytes = 0;
+    std::size_t dropped = 0;
 
     void compact() { std::erase(sinks, nullptr); }
 };
@@ -50,6 +56,16 @@ void Log::write(LogLevel level, std::string_view message) {
     try {
         SinkRegistry& reg = registry();
         std::lock_guard lock(reg.mutex);
+        if (reg.holdDepth > 0) {
+            if (reg.held.size() < LogHold::kMaxLines &&
+                message.size() <= LogHold::kMaxBytes - reg.heldBytes) {
+                reg.held.push_back(LogEntry{level, std::string(message)});
+                reg.heldBytes += message.size();
+            } else {
+                ++reg.dropped;
+            }
+            return;
+        }
         ++reg.walkDepth;
         const std::size_t end = reg.sinks.size();
         for (std::size_t i = 0; i < end; ++i) {
@@ -101,6 +117,44 @@ void Log::removeSink(LogSink& sink) {
     }
 }
 
+LogHold::LogHold() {
+    try {
+        SinkRegistry& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        ++reg.holdDepth;
+    } catch (...) {
+        held_ = false;  // a broken lock: lines keep flowing straight to the sinks
+    }
+}
+
+LogHold::~LogHold() {
+    release();
+}
+
+void LogHold::release() {
+    if (!held_) return;
+    held_ = false;
+    try {
+        SinkRegistry& reg = registry();
+        // Held across the hand-over, so that no other thread's line gets in ahead of the held ones.
+        std::lock_guard lock(reg.mutex);
+        if (--reg.holdDepth > 0) return;
+        std::vector<LogEntry> lines = std::move(reg.held);
+        const std::size_t dropped = reg.dropped;
+        reg.held.clear();
+        reg.heldBytes = 0;
+        reg.dropped = 0;
+        for (const LogEntry& line : lines)
+            Log::write(line.level, line.message);
+        if (dropped > 0) {
+            Log::warning("log: " + std::to_string(dropped) +
+                         " more lines were logged before the output was ready and are dropped");
+        }
+    } catch (...) {
+        // Out of memory while handing over: what was not delivered is lost, and the log goes on.
+    }
+}
+
 ScopedLogSink::ScopedLogSink(LogSink& sink) : sink_(sink) {
     Log::addSink(sink_);
 }
@@ -108,9 +162,10 @@ ScopedLogSink::~ScopedLogSink() {
     Log::removeSink(sink_);
 }
 
-ConsoleLogSink::ConsoleLogSink(std::ostream& out) : out_(out) {}
+ConsoleLogSink::ConsoleLogSink(std::ostream& out, LogLevel minimum) : out_(out), minimum_(minimum) {}
 
 void ConsoleLogSink::write(LogLevel level, std::string_view message) {
+    if (level < minimum_) return;
     // Built first and written in one call, so a line is never split by another writer to the stream.
     const std::string_view name = logLevelName(level);
     std::string line;

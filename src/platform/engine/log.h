@@ -4,8 +4,10 @@
 //
 // Messages are the system's own strings and are kept byte for byte, colour tags such as "<color=yellow>"
 // included, because tests and scripted runs compare them exactly. With no sink registered a line goes
-// nowhere: the app decides where output belongs and registers its console sink itself.
+// nowhere: the app decides where output belongs and registers its console sink itself. Lines logged before
+// the app has chosen (the store's complaints while the engine starts) are kept by a LogHold until it has.
 
+#include <cstddef>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -42,6 +44,27 @@ class Log {
     static void removeSink(LogSink& sink);
 };
 
+// While a hold is alive, lines are kept in order instead of reaching the sinks; releasing it (or its end)
+// hands them to the sinks registered by then, in order, and lines flow straight to the sinks again. A hold
+// keeps at most kMaxLines lines and kMaxBytes of text, the first ones, so a run that never attaches a
+// sink cannot grow without end: past either bound lines are counted and dropped, and the release ends with
+// one warning saying how many. Holds nest; the outermost release hands the lines over.
+class LogHold {
+  public:
+    static constexpr std::size_t kMaxLines = 1000;
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+    // Ends the hold now; later calls do nothing.
+    void release();
+
+  private:
+    bool held_ = true;
+};
+
 // Registers the sink for the lifetime of this object.
 class ScopedLogSink {
   public:
@@ -55,14 +78,15 @@ class ScopedLogSink {
 };
 
 // Prints "<level> <message>\n", one write per line, flushed at once so that nothing logged before a crash
-// is lost in a buffer.
+// is lost in a buffer; lines below `minimum` are left out.
 class ConsoleLogSink : public LogSink {
   public:
-    explicit ConsoleLogSink(std::ostream& out = std::cerr);
+    explicit ConsoleLogSink(std::ostream& out = std::cerr, LogLevel minimum = LogLevel::Info);
     void write(LogLevel level, std::string_view message) override;
 
   private:
     std::ostream& out_;
+    LogLevel minimum_;
 };
 
 struct LogEntry {

@@ -28,6 +28,7 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
 
 void NavMeshAgent::resetPath() {
     hasDestination_ = false;
+    gaveUp_ = false;
     Navigation& nav = engine().navigation();
     if (nav.crowd_ && crowdIndex_ >= 0) nav.crowd_->resetMoveTarget(crowdIndex_);
 }
@@ -55,6 +56,17 @@ bool NavMeshAgent::hasPath() const {
 
 float NavMeshAgent::remainingDistance() const {
     return engine().navigation().remainingDistance(*this);
+}
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    if (gaveUp_) return NavMeshPathStatus::PathInvalid;
+    const Navigation& nav = engine().navigation();
+    if (!nav.crowd_ || crowdIndex_ < 0 || !hasDestination_) return NavMeshPathStatus::PathComplete;
+    const dtCrowdAgent* ag = nav.crowd_->getAgent(crowdIndex_);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() != ag->targetRef)
+        return NavMeshPathStatus::PathPartial;
+    return NavMeshPathStatus::PathComplete;
 }
 
 Vec3 NavMeshAgent::velocity() const {

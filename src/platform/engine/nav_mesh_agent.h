@@ -10,13 +10,22 @@
 // A new path is pending from setDestination until the crowd has planned it to the end, which is the next
 // navigation step at the earliest (frame step 3 of the next frame) and longer for paths that need the crowd's
 // path queue. While pending, remainingDistance still reports the path the agent had before (0 if none).
-// With autoBraking the agent slows so as to stop at stoppingDistance from its destination; within it, the
-// agent counts as arrived and stands, keeping its path (hasPath stays true until resetPath or a new order).
+// With autoBraking the agent slows so as to stop just inside stoppingDistance from its destination; within
+// it, the agent counts as arrived and stands, keeping its path (hasPath stays true until resetPath or a new
+// order). Every order ends in bounded time: the agent arrives, or, when its remaining distance has not
+// shrunk for two seconds (its mark is taken, or it is boxed in), it gives up: it drops the path and stands,
+// and pathStatus() reads PathInvalid until the next order.
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
 namespace hunt {
+
+enum class NavMeshPathStatus {
+    PathComplete,  // the path reaches the destination (or there is no order)
+    PathPartial,   // the destination cannot be reached; the path ends at the nearest point it can
+    PathInvalid,   // the agent gave up on its last order, or no path could be planned
+};
 
 class NavMeshAgent : public Component {
   public:
@@ -46,6 +55,7 @@ class NavMeshAgent : public Component {
     // Metres along the path from the agent to its destination; 0 without a path.
     float remainingDistance() const;
     Vec3 velocity() const;
+    NavMeshPathStatus pathStatus() const;
 
   protected:
     void onEnable() override;
@@ -57,6 +67,10 @@ class NavMeshAgent : public Component {
     bool hasDestination_ = false;
     Vec3 destination_{0.f};
     Vec3 lastPlaced_{0.f};  // where the agent last put its object
+    // Progress toward the current order, for the give-up rule.
+    float bestRemaining_ = -1.f;  // metres; -1 before the first measure
+    float stallSeconds_ = 0.f;
+    bool gaveUp_ = false;
 };
 
 }  // namespace hunt

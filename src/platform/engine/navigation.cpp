@@ -26,6 +26,17 @@ constexpr int kQueryNodes = 4096;
 constexpr int kStraightPathMax = 256;
 // How far from a requested destination the mesh may be and still take the order.
 constexpr float kDestinationExtents[3] = {2.f, 4.f, 2.f};
+// Braking aims this far inside the stopping distance (at most half of it), so that the agent crosses it at
+// a walking pace instead of creeping up to it for ever.
+constexpr float kBrakingMargin = 0.1f;
+// Detour eases an agent into the end of its path without ever quite getting there; this close, the last
+// step is taken at once.
+constexpr float kArrivalSnap = 0.05f;
+// An agent whose remaining distance has not fallen by kStallProgress (less for a slow agent) for
+// kStallSeconds gives up: it cannot get there (another agent stands on its mark, or it is boxed in), and says
+// so instead of standing for ever.
+constexpr float kStallSeconds = 2.f;
+constexpr float kStallProgress = 0.1f;
 
 // The triangles of a collider's (bounding) box, in world space, appended to the bake's soup.
 void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& tris) {
@@ -107,8 +118,15 @@ Footprint footprintOf(const std::vector<float>& verts, int firstVertex) {
 
 }  // namespace
 
+struct Navigation::PathScratch {
+    std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kStraightPathMax);
+};
+
 Navigation::Navigation(Engine& engine)
-    : engine_(engine), straightPath_(kStraightPathMax * 3), straightFlags_(kStraightPathMax) {}
+    : engine_(engine),
+      straightPath_(kStraightPathMax * 3),
+      straightFlags_(kStraightPathMax),
+      pathScratch_(std::make_unique<PathScratch>()) {}
 
 Navigation::~Navigation() {
     freeMesh();
@@ -195,8 +213,10 @@ bool Navigation::bake() {
         ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
         if (ok) {
             for (const Footprint& f : obstacles) {
+                // Up to a cell above the top: a low obstacle's top, rasterised to the next cell up and
+                // walkable as a step from the ground, is carved too.
                 rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3),
-                                     f.minY - s.agentMaxClimb, f.maxY, RC_NULL_AREA, *chf);
+                                     f.minY - s.agentMaxClimb, f.maxY + s.cellHeight, RC_NULL_AREA, *chf);
             }
         }
         ok =
@@ -278,6 +298,38 @@ std::optional<NavMeshHit> Navigation::samplePosition(const Vec3& source, float m
     return NavMeshHit{p, d};
 }
 
+bool Navigation::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    if (!query_) return false;
+    const dtQueryFilter filter;
+    dtPolyRef start = 0, end = 0;
+    float startPoint[3], endPoint[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, kDestinationExtents, &filter, &start, startPoint)) ||
+        !start)
+        return false;
+    if (dtStatusFailed(query_->findNearestPoly(&to.x, kDestinationExtents, &filter, &end, endPoint)) || !end)
+        return false;
+    std::vector<dtPolyRef>& polys = pathScratch_->polys;
+    int polyCount = 0;
+    if (dtStatusFailed(query_->findPath(start, end, startPoint, endPoint, &filter, polys.data(), &polyCount,
+                                        static_cast<int>(polys.size()))) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends at the reachable point nearest the goal.
+    float goal[3] = {endPoint[0], endPoint[1], endPoint[2]};
+    if (polys[polyCount - 1] != end)
+        query_->closestPointOnPoly(polys[polyCount - 1], endPoint, goal, nullptr);
+    int count = 0;
+    if (dtStatusFailed(query_->findStraightPath(startPoint, goal, polys.data(), polyCount,
+                                                straightPath_.data(), straightFlags_.data(), nullptr, &count,
+                                                kStraightPathMax)) ||
+        count == 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        corners.emplace_back(straightPath_[i * 3], straightPath_[i * 3 + 1], straightPath_[i * 3 + 2]);
+    return true;
+}
+
 // ---------------------------------------------------------------- agents
 
 void Navigation::add(NavMeshAgent& agent) {
@@ -298,7 +350,10 @@ void Navigation::leaveCrowd(NavMeshAgent& agent) {
 
 bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDestination) {
     leaveCrowd(agent);
-    if (!keepDestination) agent.hasDestination_ = false;
+    if (!keepDestination) {
+        agent.hasDestination_ = false;
+        agent.gaveUp_ = false;
+    }
     if (!crowd_) return false;
     const float r = std::clamp(agent.radius, 0.05f, kMaxAgentRadius);
     const float extents[3] = {2.f * r, std::max(agent.height, 0.1f), 2.f * r};
@@ -314,9 +369,11 @@ bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDesti
     params.maxSpeed = agent.speed;
     params.collisionQueryRange = r * 12.f;
     params.pathOptimizationRange = r * 30.f;
+    // No separation force: near a neighbour it outweighs the slowing steering of an arriving agent, and
+    // two agents bound for nearby points hold each other off their marks for good. Avoidance and the crowd's
+    // collision handling keep them apart.
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    params.separationWeight = 2.f;
+                         DT_CROWD_OBSTACLE_AVOIDANCE;
     const int index = crowd_->addAgent(nearest, &params);
     if (index < 0) {
         Log::error("Navigation: the crowd is full (" + std::to_string(settings_.maxAgents) + " agents); '" +
@@ -342,6 +399,9 @@ bool Navigation::requestMove(NavMeshAgent& agent, const Vec3& target) {
     if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest)) return false;
     agent.destination_ = Vec3{nearest[0], nearest[1], nearest[2]};
     agent.hasDestination_ = true;
+    agent.gaveUp_ = false;
+    agent.bestRemaining_ = -1.f;
+    agent.stallSeconds_ = 0.f;
     return true;
 }
 
@@ -372,9 +432,11 @@ void Navigation::applyParameters(NavMeshAgent& agent) {
         const float d = cornerDistance(*ag);
         if (d >= 0.f && d <= agent.stoppingDistance) {
             cap = 0.f;
-        } else if (d >= 0.f && agent.autoBraking && agent.stoppingDistance > 0.f) {
-            // The speed from which the agent's acceleration stops it right at the stopping distance.
-            cap = std::min(cap, std::sqrt(2.f * params.maxAcceleration * (d - agent.stoppingDistance)));
+        } else if (d >= 0.f && agent.autoBraking) {
+            // The speed from which the agent's acceleration stops it just inside the stopping distance.
+            const float stopAt =
+                agent.stoppingDistance - std::min(kBrakingMargin, agent.stoppingDistance * 0.5f);
+            cap = std::min(cap, std::sqrt(2.f * params.maxAcceleration * (d - stopAt)));
         }
     }
     params.maxSpeed = cap;
@@ -394,6 +456,7 @@ void Navigation::update(float deltaTime) {
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
+        settleArrival(*a, deltaTime);
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         Transform& t = a->transform();
         if (a->updatePosition) {
@@ -408,6 +471,45 @@ void Navigation::update(float deltaTime) {
             t.setRotation(euler(0.f, yaw + turn, 0.f));
         }
     }
+}
+
+void Navigation::settleArrival(NavMeshAgent& agent, float deltaTime) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    if (!agent.hasDestination_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    const float d = remainingDistance(agent);
+    if (d <= agent.stoppingDistance) return;
+    if (d <= kArrivalSnap && cornerDistance(*ag) >= 0.f) {
+        // The last few centimetres of a straight run to the end of the path.
+        const float* end = ag->ncorners > 0 ? &ag->cornerVerts[(ag->ncorners - 1) * 3] : ag->targetPos;
+        float to[3];
+        dtVcopy(to, end);
+        if (ag->corridor.movePosition(to, query_, crowd_->getFilter(ag->params.queryFilterType))) {
+            dtVcopy(ag->npos, ag->corridor.getPos());
+            dtVset(ag->vel, 0.f, 0.f, 0.f);
+            dtVset(ag->nvel, 0.f, 0.f, 0.f);
+            dtVset(ag->dvel, 0.f, 0.f, 0.f);
+        }
+        return;
+    }
+    // An agent held still (stopped, or its speed taken away) makes no progress by choice, not by fault; the
+    // measure starts afresh when it is let go.
+    if (agent.isStopped || agent.speed <= 0.f || agent.acceleration <= 0.f) {
+        agent.bestRemaining_ = -1.f;
+        agent.stallSeconds_ = 0.f;
+        return;
+    }
+    // A slow agent is asked for a quarter of what it could walk meanwhile.
+    const float progress = std::min(kStallProgress, 0.25f * agent.speed * kStallSeconds);
+    if (agent.bestRemaining_ < 0.f || d < agent.bestRemaining_ - progress) {
+        agent.bestRemaining_ = d;
+        agent.stallSeconds_ = 0.f;
+        return;
+    }
+    agent.stallSeconds_ += deltaTime;
+    if (agent.stallSeconds_ < kStallSeconds) return;
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+    agent.hasDestination_ = false;
+    agent.gaveUp_ = true;
 }
 
 float Navigation::remainingDistance(const NavMeshAgent& agent) const {

@@ -57,6 +57,12 @@ class Navigation {
     // The mesh point nearest `source` within `maxDistance` metres, over every area.
     std::optional<NavMeshHit> samplePosition(const Vec3& source, float maxDistance) const;
 
+    // The straight path along the mesh between the mesh points nearest `from` and `to` (within 2 m across
+    // and 4 m up or down), as its corners: the first at the start, the last at the end, or at the reachable
+    // point nearest `to` when no path gets there. False, with `corners` empty, when an end is off the mesh.
+    // Works in buffers sized once; `corners` is the caller's to reuse.
+    bool findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
+
     // Frame step 3, before physics: agents moved by hand are warped, the crowd steps, objects follow.
     void update(float deltaTime);
     std::size_t agentCount() const { return agents_.size(); }
@@ -71,6 +77,8 @@ class Navigation {
     bool requestMove(NavMeshAgent& agent, const Vec3& target);
     void applyParameters(NavMeshAgent& agent);
     float remainingDistance(const NavMeshAgent& agent) const;
+    // After the crowd step: the last centimetres of an arrival, and the give-up of an agent that stalls.
+    void settleArrival(NavMeshAgent& agent, float deltaTime);
     void freeMesh();
 
     Engine& engine_;
@@ -79,9 +87,11 @@ class Navigation {
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
-    // Working space for the remaining-distance query, sized once.
+    // Working space for the remaining-distance and path queries, sized once.
+    struct PathScratch;
     mutable std::vector<float> straightPath_;
     mutable std::vector<unsigned char> straightFlags_;
+    std::unique_ptr<PathScratch> pathScratch_;
 };
 
 }  // namespace hunt

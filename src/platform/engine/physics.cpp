@@ -54,7 +54,18 @@ struct PhysicsBody {
     Vec3 position{0.f};  // the pose last read from or written to the transform
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     bool useGravity = true;
+    // The collider's shape as the body was built with it.
+    Collider::Shape builtShape = Collider::Shape::Box;
+    Vec3 builtCenter{0.f};
+    Vec3 builtSize{0.f};
+    float builtRadius = 0.f;
+    float builtHeight = 0.f;
 
+    bool shapeChanged() const {
+        const Collider& c = *collider;
+        return c.shape != builtShape || c.center != builtCenter || c.size != builtSize ||
+               c.radius != builtRadius || c.height != builtHeight;
+    }
     Kind wantedKind() const {
         if (!rigidbody) return Kind::Static;
         return rigidbody->isKinematic || !primary ? Kind::Kinematic : Kind::Dynamic;
@@ -184,6 +195,11 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
             break;
         }
     }
+    record.builtShape = c.shape;
+    record.builtCenter = c.center;
+    record.builtSize = c.size;
+    record.builtRadius = c.radius;
+    record.builtHeight = c.height;
     record.compound = std::make_unique<btCompoundShape>(false, 1);
     record.compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c.center)),
                                    record.shape.get());
@@ -285,9 +301,10 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::step(float deltaTime) {
     if (deltaTime <= 0.f) return;
     syncTransforms();
-    // Flags the game flips at run time (an arrow dropping as a dynamic, solid body) count from this step.
+    // Flags the game flips at run time (an arrow dropping as a dynamic, solid body) and shapes it changes (a
+    // crouching body) count from this step.
     for (auto& b : bodies_) {
-        if (b->wantedKind() != b->kind || b->collider->isTrigger != b->trigger ||
+        if (b->wantedKind() != b->kind || b->collider->isTrigger != b->trigger || b->shapeChanged() ||
             (b->kind == PhysicsBody::Kind::Dynamic && b->rigidbody->useGravity != b->useGravity))
             rebuild(*b);
     }
@@ -360,6 +377,22 @@ void PhysicsWorld::detectTriggers() {
 }
 
 // ---------------------------------------------------------------- queries
+
+namespace {
+
+// A sweep's nearest hit, from the callback that collected it, `reach` metres long.
+std::optional<RaycastHit> sweepHit(const btCollisionWorld::ClosestConvexResultCallback& cb, float reach) {
+    if (!cb.hasHit()) return std::nullopt;
+    const auto* record = static_cast<const PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer());
+    RaycastHit hit;
+    hit.collider = Ref<Collider>(*record->collider);
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = unit(fromBt(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * reach;
+    return hit;
+}
+
+}  // namespace
 
 bool PhysicsWorld::accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const {
     if (body.collider->isTrigger && triggers == QueryTriggers::Ignore) return false;
@@ -469,14 +502,114 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
     bullet_->world.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    const auto* record = static_cast<const PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer());
-    RaycastHit hit;
-    hit.collider = Ref<Collider>(*record->collider);
-    hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = unit(fromBt(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * reach;
-    return hit;
+    return sweepHit(cb, reach);
+}
+
+// ---------------------------------------------------------------- a moving body's queries
+
+bool PhysicsWorld::blocks(const PhysicsBody& body, LayerMask mask, const Collider* self) const {
+    if (body.collider->isTrigger || !accepts(body, mask, QueryTriggers::Ignore)) return false;
+    if (!self) return true;
+    if (body.collider->transform().isChildOf(self->transform())) return false;
+    return ignored_.empty() || !collisionIgnored(*self, *body.collider);
+}
+
+namespace {
+
+btCapsuleShape capsuleShape(const CapsuleVolume& c) {
+    const float r = std::max(c.radius, 0.001f);
+    return btCapsuleShape(r, std::max(c.height - 2.f * r, 0.f));
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::capsuleCast(const CapsuleVolume& capsule, const Vec3& direction,
+                                                    float maxDistance, LayerMask mask, const Collider* self) {
+    const float length = glm::length(direction);
+    if (length < 1e-6f || !(maxDistance > 0.f)) return std::nullopt;
+    syncTransforms();
+    const float reach = std::min(maxDistance, 1000.f);
+    const Vec3 dir = direction / length;
+
+    struct Nearest : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        const PhysicsWorld* world = nullptr;
+        LayerMask mask = 0;
+        const Collider* self = nullptr;
+        btVector3 dir;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* record = static_cast<const PhysicsBody*>(co->getUserPointer());
+            return record && world->blocks(*record, mask, self);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
+            // A surface the capsule touches but moves away from (or along) does not stop it.
+            if (r.m_hitFraction <= 0.f && n.dot(dir) >= 0.f) return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } cb(toBt(capsule.centre), toBt(capsule.centre + dir * reach));
+    cb.world = this;
+    cb.mask = mask;
+    cb.self = self;
+    cb.dir = toBt(dir);
+    const btCapsuleShape shape = capsuleShape(capsule);
+    const btTransform from(btQuaternion::getIdentity(), toBt(capsule.centre));
+    const btTransform to(btQuaternion::getIdentity(), toBt(capsule.centre + dir * reach));
+    bullet_->world.convexSweepTest(&shape, from, to, cb);
+    return sweepHit(cb, reach);
+}
+
+void PhysicsWorld::capsuleOverlaps(const CapsuleVolume& capsule, LayerMask mask, const Collider* self,
+                                   std::vector<Overlap>& out) {
+    out.clear();
+    syncTransforms();
+    btCapsuleShape shape = capsuleShape(capsule);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(capsule.centre)));
+
+    struct Contacts : btCollisionWorld::ContactResultCallback {
+        const PhysicsWorld* world = nullptr;
+        const btCollisionObject* probe = nullptr;
+        LayerMask mask = 0;
+        const Collider* self = nullptr;
+        std::vector<Overlap>* out = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* record = static_cast<const PhysicsBody*>(co->getUserPointer());
+            return record && world->blocks(*record, mask, self);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) override {
+            const float depth = -cp.getDistance();
+            if (depth <= 0.f) return 0;
+            const bool probeIsA = a->getCollisionObject() == probe;
+            const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+            const auto* record = static_cast<const PhysicsBody*>(other->getUserPointer());
+            if (!record) return 0;
+            // Bullet's normal lies on B and points at A: out of the other collider when the probe is A.
+            const Vec3 n = unit(fromBt(probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB));
+            for (Overlap& o : *out) {
+                if (o.collider.get() != record->collider) continue;
+                if (depth > o.depth) {
+                    o.depth = depth;
+                    o.normal = n;
+                }
+                return 0;
+            }
+            out->push_back(Overlap{Ref<Collider>(*record->collider), n, depth});
+            return 0;
+        }
+    } cb;
+    cb.world = this;
+    cb.probe = &probe;
+    cb.mask = mask;
+    cb.self = self;
+    cb.out = &out;
+    bullet_->world.contactTest(&probe, cb);
 }
 
 // ---------------------------------------------------------------- velocities

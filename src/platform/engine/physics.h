@@ -13,6 +13,11 @@
 // (only colliders the ray enters count), so a ray from an eye inside its own capsule still reports every
 // collider of its own body that it passes through.
 //
+// A moving body (the player's capsule) has two queries of its own: an upright capsule swept along a direction
+// and an overlap test where it stands. Both skip triggers, the body's own object and its children, and every
+// collider whose collisions with the body are switched off. Unlike sphereCast, a collider the swept capsule
+// already touches counts when the sweep moves into it, so a body pressed against a wall cannot creep in.
+//
 // Trigger contacts: the hook is raised once when a collider starts to overlap a trigger, on the components
 // of the trigger's object with the entering collider (and, when the entering collider is not a trigger, on
 // its own object's components with the trigger); again only after the two have stopped overlapping for a
@@ -45,6 +50,20 @@ constexpr LayerMask layerBit(int layer) {
 }
 
 enum class QueryTriggers : std::uint8_t { Ignore, Collide };
+
+// An upright capsule (along world Y): its centre, its radius and its height end to end, in metres.
+struct CapsuleVolume {
+    Vec3 centre{0.f};
+    float radius = 0.5f;
+    float height = 2.f;
+};
+
+// A collider that a capsule overlaps, and the way out of it: `depth` metres along `normal`.
+struct Overlap {
+    Ref<Collider> collider;
+    Vec3 normal{0.f};
+    float depth = 0.f;
+};
 
 struct RaycastHit {
     Ref<Collider> collider;
@@ -87,6 +106,16 @@ class PhysicsWorld {
                                          float maxDistance, LayerMask mask = kDefaultRaycastLayers,
                                          QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // The first collider the capsule runs into when swept `maxDistance` metres along `direction`; `self`
+    // is the moving body's own collider (see above), or null.
+    std::optional<RaycastHit> capsuleCast(const CapsuleVolume& capsule, const Vec3& direction,
+                                          float maxDistance, LayerMask mask = kDefaultRaycastLayers,
+                                          const Collider* self = nullptr);
+    // Every collider the capsule overlaps where it stands, each once with its deepest contact; `out` is
+    // reused.
+    void capsuleOverlaps(const CapsuleVolume& capsule, LayerMask mask, const Collider* self,
+                         std::vector<Overlap>& out);
+
     // Switches physical collisions (and trigger contacts) between two colliders off or on again. The
     // setting lasts while both colliders exist, through disabling and re-enabling; queries are unaffected.
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
@@ -117,6 +146,8 @@ class PhysicsWorld {
     PhysicsBody* find(std::uint32_t id) const;
     void detectTriggers();
     bool accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const;
+    // A moving body's filter: solid colliders on the mask that are neither the body nor switched off for it.
+    bool blocks(const PhysicsBody& body, LayerMask mask, const Collider* self) const;
     PhysicsBody* dynamicBodyOf(const Rigidbody& rigidbody) const;
     Vec3 velocityOf(const Rigidbody& rigidbody) const;
     void setVelocityOf(const Rigidbody& rigidbody, const Vec3& v);

@@ -4,32 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <exception>
-#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
 
 namespace hunt {
 namespace {
 
-// Ordered so that the version is written first, where a person opening the file looks.
-using Json = nlohmann::ordered_json;
+using prefs_format::kMaxFileBytes;
 
-constexpr int kFormatVersion = 1;
-// A store holds a few hundred short values; anything this big is not ours, and reading it whole could
-// exhaust memory before the parser got the chance to say so.
-constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
 // Enough for years of bad files; past it the file stays where it is and saving is refused.
 constexpr int kMaxAsideNames = 10000;
+// The kernel's own limit on links followed in one path.
+constexpr int kMaxLinkHops = 40;
 
 std::string errnoText(int err) {
     return std::system_category().message(err);
@@ -39,270 +31,147 @@ std::string quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-// Well-formed UTF-8 as Unicode defines it (no overlong forms, surrogates or code points past U+10FFFF):
-// exactly what the JSON writer accepts, checked up front so that one bad string cannot make every later
-// flush fail.
-bool isUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char lo = 0x80;
-        unsigned char hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            lo = c == 0xE0 ? 0xA0 : 0x80;
-            hi = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (s.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            const unsigned char min = k == 1 ? lo : 0x80;
-            const unsigned char max = k == 1 ? hi : 0xBF;
-            if (b < min || b > max) {
-                return false;
-            }
-        }
-        i += length;
+// The file, read through the store's file system.
+class FileSource : public prefs_format::TextSource {
+  public:
+    FileSource(StoreFileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
+    long read(char* buffer, std::size_t size) override {
+        return static_cast<long>(fs_.read(fd_, buffer, size));
     }
-    return true;
-}
 
-// Reads the whole file; returns an empty string on success, otherwise the reason.
-std::string readWhole(const std::filesystem::path& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errnoText(errno);
-    }
-    std::string reason;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        reason = errnoText(errno);
-    } else if (st.st_size > kMaxFileBytes) {
-        reason = "larger than any store this game writes";
-    } else {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        // Read to end of file rather than to the size from fstat, in case the file changed in between.
-        for (;;) {
-            if (done == text.size()) {
-                text.resize(text.size() + 4096);
-            }
-            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                reason = errnoText(errno);
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-            if (done > static_cast<std::size_t>(kMaxFileBytes)) {
-                reason = "larger than any store this game writes";
-                break;
-            }
-        }
-        text.resize(done);
-    }
-    ::close(fd);
-    return reason;
-}
-
-std::string badValue(const std::string& key) {
-    return "the value of \"" + key + "\" is not one of {\"int\": ...}, {\"float\": ...}, {\"string\": ...}";
-}
-
-// Returns an empty string when `text` is a store in the current format, otherwise what is wrong with it.
-// Any fault rejects the whole file: dropping only the bad entries would lose them at the next flush.
-template <typename Values>
-std::string parseStore(const std::string& text, Values& values) {
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        return "not valid JSON";
-    }
-    if (!doc.is_object()) {
-        return "not a JSON object";
-    }
-    const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) {
-        return "no integer \"version\"";
-    }
-    if (*version != kFormatVersion) {
-        return "version " + version->dump() + ", this build reads version " + std::to_string(kFormatVersion);
-    }
-    const auto entries = doc.find("values");
-    if (entries == doc.end() || !entries->is_object()) {
-        return "no \"values\" object";
-    }
-    for (const auto& item : entries->items()) {
-        const std::string& key = item.key();
-        const Json& entry = item.value();
-        if (!entry.is_object() || entry.size() != 1) {
-            return badValue(key);
-        }
-        const std::string& type = entry.begin().key();
-        const Json& v = entry.begin().value();
-        if (type == "int") {
-            if (v.is_number_unsigned()) {
-                const auto u = v.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-                    return "the int \"" + key + "\" is out of range";
-                }
-                values.insert_or_assign(key, static_cast<int>(u));
-            } else if (v.is_number_integer()) {
-                const auto i = v.get<std::int64_t>();
-                if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-                    return "the int \"" + key + "\" is out of range";
-                }
-                values.insert_or_assign(key, static_cast<int>(i));
-            } else {
-                return badValue(key);
-            }
-        } else if (type == "float") {
-            if (v.is_number()) {
-                const auto d = v.get<double>();
-                // Converting a double beyond the float range is undefined, so it is rejected, not cast.
-                if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-                    return "the float \"" + key + "\" is out of range";
-                }
-                values.insert_or_assign(key, static_cast<float>(d));
-            } else if (v == "inf") {
-                values.insert_or_assign(key, std::numeric_limits<float>::infinity());
-            } else if (v == "-inf") {
-                values.insert_or_assign(key, -std::numeric_limits<float>::infinity());
-            } else if (v == "nan") {
-                values.insert_or_assign(key, std::numeric_limits<float>::quiet_NaN());
-            } else {
-                return badValue(key);
-            }
-        } else if (type == "string" && v.is_string()) {
-            values.insert_or_assign(key, v.get<std::string>());
-        } else {
-            return badValue(key);
-        }
-    }
-    return {};
-}
-
-template <typename Values>
-std::string serialise(const Values& values) {
-    Json entries = Json::object();
-    for (const auto& [key, value] : values) {
-        Json& entry = entries[key];
-        if (const int* i = std::get_if<int>(&value)) {
-            entry["int"] = *i;
-        } else if (const float* f = std::get_if<float>(&value)) {
-            if (std::isfinite(*f)) {
-                entry["float"] = static_cast<double>(*f);
-            } else if (std::isnan(*f)) {
-                entry["float"] = "nan";
-            } else {
-                entry["float"] = *f > 0.f ? "inf" : "-inf";
-            }
-        } else {
-            entry["string"] = std::get<std::string>(value);
-        }
-    }
-    const Json doc = {{"version", kFormatVersion}, {"values", std::move(entries)}};
-    return doc.dump(2) + "\n";
-}
+  private:
+    StoreFileSystem& fs_;
+    int fd_;
+};
 
 // Writes all of `text`, retrying short writes and interruptions; returns 0 or the errno.
-int writeAll(int fd, std::string_view text) {
+int writeAll(StoreFileSystem& fs, int fd, std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
+        const ssize_t n = fs.write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
 }
 
-// Renames without ever replacing an existing file. Filesystems that cannot do that atomically fall back to
-// a look before the rename, which only another process racing for the same name could defeat.
-int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
+// Makes the folder and any missing parents; returns 0 or the errno.
+int makeFolders(StoreFileSystem& fs, const std::filesystem::path& folder) {
+    if (fs.mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) return 0;
+    if (errno != ENOENT) return errno;
+    const std::filesystem::path parent = folder.parent_path();
+    if (parent.empty() || parent == folder) return ENOENT;
+    if (const int err = makeFolders(fs, parent)) return err;
+    return fs.mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+// Where a flush puts the file: the path itself, or the final target of the links it names (which may not
+// exist yet). Returns 0 or the errno.
+int resolveLinks(StoreFileSystem& fs, std::filesystem::path path, std::filesystem::path& target) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (fs.lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) return errno;
+            // Nothing there yet: the flush creates it, or says why it cannot.
+            target = std::move(path);
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target = std::move(path);
+            return 0;
+        }
+        std::array<char, 4096> buffer{};
+        const ssize_t n = fs.readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == buffer.size()) return ENAMETOOLONG;
+        const std::filesystem::path next(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        path = next.is_absolute() ? next : path.parent_path() / next;
     }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) {
-        return EEXIST;
-    }
-    if (errno != ENOENT) {
-        return errno;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return ELOOP;
 }
 
 }  // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+PrefsStore::PrefsStore(std::filesystem::path file, StoreFileSystem& fileSystem)
+    : file_(std::move(file)), fs_(fileSystem) {
     try {
         load();
     } catch (const std::exception& e) {
         // Only running out of memory gets here, part-way through; with no clear picture of what is on disk,
         // the safe course is to touch nothing and not save over it.
         values_.clear();
-        saveBlockedReason_ = std::string("loading it failed (") + e.what() + ")";
-        Log::warning("PrefsStore: could not load " + quoted(file_) + " (" + e.what() +
-                     "); started empty and will not save over it");
+        leaveInPlace("could not load " + quoted(file_) + " (" + e.what() + ")",
+                     std::string("loading it failed (") + e.what() + ")");
     }
 }
 
 void PrefsStore::load() {
+    if (file_.empty()) {
+        loadReport_ = "kept in memory only";
+        return;
+    }
     struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0) {
+    // Decided: a link is followed, for reading here and for saving in writeFile, rather than replaced by a
+    // plain file (which would silently part the link from the saves it points at) or refused.
+    const bool link = fs_.lstat(file_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (link)
+        Log::info("PrefsStore: " + quoted(file_) + " is a link; the store is read and saved through it");
+    // O_NONBLOCK: a FIFO at the path must not hang the start; it changes nothing for a regular file.
+    const int fd = fs_.open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) {
-            return;  // nothing saved yet
+            loadReport_ = "nothing saved yet";
+            return;
         }
-        saveBlockedReason_ = "its file could not be examined (" + errnoText(err) + ")";
-        Log::warning("PrefsStore: could not examine " + quoted(file_) + " (" + errnoText(err) +
-                     "); started empty and will not save over it");
+        // Too many open files, no permission, a link loop: nothing says the data is bad, only that it
+        // cannot be read now.
+        leaveInPlace("could not open " + quoted(file_) + " (" + errnoText(err) + ")",
+                     "it could not be opened (" + errnoText(err) + ")");
+        return;
+    }
+    if (fs_.fstat(fd, &st) != 0) {
+        const int err = errno;
+        fs_.close(fd);
+        leaveInPlace("could not examine " + quoted(file_) + " (" + errnoText(err) + ")",
+                     "it could not be examined (" + errnoText(err) + ")");
         return;
     }
     if (!S_ISREG(st.st_mode)) {
+        fs_.close(fd);
         // A folder or device there is not a store this game wrote, so it is not ours to move.
-        saveBlockedReason_ = "the path is not a regular file";
-        Log::warning("PrefsStore: " + quoted(file_) +
-                     " is not a regular file; started empty and will not save over it");
+        leaveInPlace(quoted(file_) + " is not a regular file", "the path is not a regular file");
         return;
     }
-    std::string text;
-    std::string reason = readWhole(file_, text);
-    if (reason.empty()) {
-        decltype(values_) parsed;
-        reason = parseStore(text, parsed);
-        if (reason.empty()) {
-            values_ = std::move(parsed);
-            return;
-        }
+    if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        fs_.close(fd);
+        keepAside("larger than any store this game writes");
+        return;
     }
-    keepAside(reason);
+    FileSource source(fs_, fd);
+    Values parsed;
+    const prefs_format::ParseResult result = prefs_format::parse(source, parsed);
+    // Everything has been read: a failing close of a file only read changes nothing.
+    fs_.close(fd);
+    if (result.readError != 0) {
+        leaveInPlace("could not read " + quoted(file_) + " (" + errnoText(result.readError) + ")",
+                     result.error);
+        return;
+    }
+    if (!result.error.empty()) {
+        keepAside(result.error);
+        return;
+    }
+    values_ = std::move(parsed);
+    loadReport_ = "read " + std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys");
+    if (result.duplicateKeys > 0) {
+        // Decided: the last value wins, as JSON readers commonly do, rather than refusing a file that a
+        // person most likely edited by hand to change a value.
+        Log::warning("PrefsStore: " + quoted(file_) + " names " + std::to_string(result.duplicateKeys) +
+                     (result.duplicateKeys == 1 ? " key" : " keys") + " more than once (the first \"" +
+                     result.firstDuplicate + "\"); kept the last value of each");
+        loadReport_ += ", the last of each key named twice";
+    }
 }
 
 void PrefsStore::keepAside(const std::string& reason) {
@@ -310,16 +179,24 @@ void PrefsStore::keepAside(const std::string& reason) {
     for (int n = 1; n <= kMaxAsideNames && err == EEXIST; ++n) {
         std::filesystem::path aside = file_;
         aside += ".unreadable-" + std::to_string(n);
-        err = renameNoReplace(file_, aside);
+        err = fs_.renameNoReplace(file_.c_str(), aside.c_str()) == 0 ? 0 : errno;
         if (err == 0) {
             Log::warning("PrefsStore: could not read " + quoted(file_) + " (" + reason + "); kept it as " +
                          quoted(aside) + " and started empty");
+            loadReport_ =
+                "kept the unreadable file as " + quoted(aside) + " and started empty (" + reason + ")";
             return;
         }
     }
-    saveBlockedReason_ = "its unreadable file could not be moved aside (" + errnoText(err) + ")";
-    Log::warning("PrefsStore: could not read " + quoted(file_) + " (" + reason + ") nor move it aside (" +
-                 errnoText(err) + "); started empty and will not save over it");
+    leaveInPlace(
+        "could not read " + quoted(file_) + " (" + reason + ") nor move it aside (" + errnoText(err) + ")",
+        "its unreadable file could not be moved aside (" + errnoText(err) + ")");
+}
+
+void PrefsStore::leaveInPlace(const std::string& problem, const std::string& reason) {
+    saveBlockedReason_ = reason;
+    loadReport_ = "left the file in place and started empty; saving is off for this run (" + reason + ")";
+    Log::warning("PrefsStore: " + problem + "; started empty and will not save over it in this run");
 }
 
 int PrefsStore::getInt(const std::string& key, int defaultValue) const {
@@ -348,21 +225,33 @@ void PrefsStore::setFloat(const std::string& key, float value) {
 }
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
-    if (!isUtf8(value)) {
-        Log::error("PrefsStore: the string for key \"" + (isUtf8(key) ? key : std::string("?")) +
-                   "\" is not valid UTF-8; not stored");
+    if (!prefs_format::fitsInFile(value)) {
+        Log::error("PrefsStore: the string for key \"" +
+                   (prefs_format::fitsInFile(key) ? key : std::string("?")) +
+                   "\" is not valid UTF-8 or longer than a store may hold; not stored");
         return;
     }
     set(key, value);
 }
 
 void PrefsStore::set(const std::string& key, Value value) {
-    if (!isUtf8(key)) {
-        Log::error("PrefsStore: a key that is not valid UTF-8 was refused");
+    if (!prefs_format::fitsInFile(key)) {
+        Log::error("PrefsStore: a key that is not valid UTF-8 or longer than a store may hold was refused");
         return;
     }
-    values_.insert_or_assign(key, std::move(value));
+    const auto it = values_.find(key);
+    if (it == values_.end() && values_.size() >= prefs_format::kMaxKeys) {
+        Log::error("PrefsStore: the store holds " + std::to_string(prefs_format::kMaxKeys) +
+                   " keys, as many as its file may; \"" + key + "\" was not stored");
+        return;
+    }
+    if (it == values_.end()) {
+        values_.emplace(key, std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
     dirty_ = true;
+    changedSinceAttempt_ = true;
 }
 
 bool PrefsStore::hasKey(const std::string& key) const {
@@ -372,14 +261,38 @@ bool PrefsStore::hasKey(const std::string& key) const {
 void PrefsStore::deleteKey(const std::string& key) {
     if (values_.erase(key) > 0) {
         dirty_ = true;
+        changedSinceAttempt_ = true;
     }
 }
 
 bool PrefsStore::flush() {
-    const auto fail = [this](const std::string& what, const std::string& why) {
-        Log::error("PrefsStore: could not save " + quoted(file_) + ": " + what + " (" + why + ")");
-        return false;
-    };
+    if (!inFrame_) return flushNow();
+    flushAsked_ = true;
+    return saveError_.empty() && saveBlockedReason_.empty();
+}
+
+void PrefsStore::beginFrame() {
+    inFrame_ = true;
+}
+
+void PrefsStore::endFrame() {
+    inFrame_ = false;
+    // A failed flush is not retried every frame (the same error each time); the next change, an asked-for
+    // flush, the background or the exit try again.
+    if (changedSinceAttempt_ || flushAsked_) flushNow();
+}
+
+bool PrefsStore::fail(const std::string& what, const std::string& why) {
+    std::string error = "could not save " + quoted(file_) + ": " + what + " (" + why + ")";
+    // The same failure again and again would drown the log; it is said once until something changes.
+    if (error != saveError_) Log::error("PrefsStore: " + error);
+    saveError_ = std::move(error);
+    return false;
+}
+
+bool PrefsStore::flushNow() {
+    flushAsked_ = false;
+    changedSinceAttempt_ = false;
     // A store without a file (tests, a run with no data directory) lives in memory: a flush has nowhere to
     // go.
     if (file_.empty()) {
@@ -389,68 +302,81 @@ bool PrefsStore::flush() {
     if (!saveBlockedReason_.empty()) {
         return fail("saving is off for this run so as not to replace data still there", saveBlockedReason_);
     }
-
     std::string text;
     try {
-        text = serialise(values_);
+        text = prefs_format::serialise(values_);
     } catch (const std::exception& e) {
         return fail("building its contents failed", e.what());
     }
-
-    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return fail("creating the folder " + quoted(folder) + " failed", ec.message());
+    if (text.size() > kMaxFileBytes) {
+        return fail("it would be larger than any store this game reads",
+                    std::to_string(text.size()) + " bytes");
     }
+    std::filesystem::path target;
+    if (const int err = resolveLinks(fs_, file_, target); err != 0) {
+        return fail("following its link failed", errnoText(err));
+    }
+    if (!writeFile(target, text)) return false;
+    if (!saveError_.empty()) Log::info("PrefsStore: saved " + quoted(file_) + " again");
+    saveError_.clear();
+    dirty_ = false;
+    return true;
+}
 
-    std::filesystem::path temp = file_;
+bool PrefsStore::writeFile(const std::filesystem::path& target, const std::string& text) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    // The data folder is ours to make; the folder a link points into is not (a drive not mounted must not
+    // get a stand-in folder that hides it).
+    if (target == file_) {
+        if (const int err = makeFolders(fs_, folder); err != 0) {
+            return fail("creating the folder " + quoted(folder) + " failed", errnoText(err));
+        }
+    }
+    std::filesystem::path temp = target;
     temp += ".tmp";
     // A temp file left by a crashed flush is ours and is simply rewritten; O_NOFOLLOW keeps a link planted
     // there from redirecting the write elsewhere.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = fs_.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        const int err = errno;
         // Nothing was created, so there is nothing to remove: whatever occupies the name is not ours.
+        const int err = errno;
         return fail("creating " + quoted(temp) + " failed", errnoText(err));
     }
     const auto discardTemp = [&](const std::string& what, int err) {
-        ::unlink(temp.c_str());
+        fs_.unlink(temp.c_str());
         return fail(what, errnoText(err));
     };
-    if (const int err = writeAll(fd, text); err != 0) {
-        ::close(fd);
+    if (const int err = writeAll(fs_, fd, text); err != 0) {
+        fs_.close(fd);
         return discardTemp("writing " + quoted(temp) + " failed", err);
     }
-    if (::fsync(fd) != 0) {
+    if (fs_.fsync(fd) != 0) {
         const int err = errno;
-        ::close(fd);
+        fs_.close(fd);
         return discardTemp("syncing " + quoted(temp) + " failed", err);
     }
     // A failed close can report a write error that the filesystem deferred.
-    if (::close(fd) != 0) {
+    if (fs_.close(fd) != 0) {
         const int err = errno;
         return discardTemp("closing " + quoted(temp) + " failed", err);
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (fs_.rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         return discardTemp("replacing it with " + quoted(temp) + " failed", err);
     }
-
     // The new file is in place, but until the folder is synced a crash could bring back the old entry.
     // Failing here keeps the store dirty so that the next flush tries again.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = fs_.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd < 0) {
         const int err = errno;
         return fail("opening the folder " + quoted(folder) + " to sync it failed", errnoText(err));
     }
-    if (::fsync(dirFd) != 0) {
+    if (fs_.fsync(dirFd) != 0) {
         const int err = errno;
-        ::close(dirFd);
+        fs_.close(dirFd);
         return fail("syncing the folder " + quoted(folder) + " failed", errnoText(err));
     }
-    ::close(dirFd);
-    dirty_ = false;
+    fs_.close(dirFd);
     return true;
 }
 

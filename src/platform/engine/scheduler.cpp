@@ -6,12 +6,6 @@
 
 namespace hunt {
 
-namespace {
-// Waits are given in float seconds and clocks summed frame by frame; without a little slack a wait of
-// exactly four frames could end on the fifth because of rounding.
-constexpr double kDueSlack = 1e-6;
-}  // namespace
-
 Coroutine::promise_type::SequenceWait Coroutine::promise_type::await_transform(CoroutineHandle other) {
     if (!scheduler || !scheduler->isRunning(other) || other == self) return {true};
     waitKind = WaitKind::Sequence;
@@ -167,8 +161,8 @@ void Scheduler::resumeDue(std::uint64_t frame) {
         if (r.dead || r.running || r.suspendedFrame >= frame) continue;
         bool ready = false;
         switch (r.kind) {
-            case WaitKind::Scaled: ready = time_.time + kDueSlack >= r.due; break;
-            case WaitKind::Realtime: ready = time_.realtimeSinceStartup + kDueSlack >= r.due; break;
+            case WaitKind::Scaled: ready = time_.isDue(time_.time, r.due); break;
+            case WaitKind::Realtime: ready = time_.isDue(time_.realtimeSinceStartup, r.due); break;
             case WaitKind::Frame: ready = true; break;
             case WaitKind::Sequence: ready = !isRunning(r.waitFor); break;
             case WaitKind::None: ready = true; break;
@@ -182,7 +176,7 @@ void Scheduler::resumeDue(std::uint64_t frame) {
     const std::size_t invCount = invocations_.size();
     for (std::size_t i = 0; i < invCount && i < invocations_.size(); ++i) {
         if (invocations_[i].cancelled || invocations_[i].scheduledFrame >= frame ||
-            time_.time + kDueSlack < invocations_[i].due)
+            !time_.isDue(time_.time, invocations_[i].due))
             continue;
         invocations_[i].cancelled = true;
         auto op = std::move(invocations_[i].op);

@@ -3,7 +3,7 @@
 namespace hunt {
 
 void InputMap::pressToggleCamera() {
-    pressPending_ = true;
+    pending_ |= kToggleCamera;
     held_ = true;
 }
 
@@ -11,9 +11,23 @@ void InputMap::releaseToggleCamera() {
     held_ = false;
 }
 
+void InputMap::pressFire() {
+    pending_ |= kFire;
+    fireHold = true;
+}
+
+void InputMap::releaseFire() {
+    fireHold = false;
+}
+
 void InputMap::update() {
-    toggleCameraDown = pressPending_;
-    pressPending_ = false;
+    toggleCameraDown = (pending_ & kToggleCamera) != 0;
+    fireDown = (pending_ & kFire) != 0;
+    reloadDown = (pending_ & kReload) != 0;
+    jumpDown = (pending_ & kJump) != 0;
+    crouchDown = (pending_ & kCrouch) != 0;
+    proneDown = (pending_ & kProne) != 0;
+    pending_ = 0;
     // A press and release between two frames still holds for the press's frame.
     toggleCameraHold = held_ || toggleCameraDown;
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The first-person kit's input map: the player's controls as this frame sees them.
+// The first-person kit's input map: the player's controls as this frame sees them. Scripts, the demo's
+// autopilot and a window's mouse and keyboard all drive the player through it.
 //
-// Presses arrive between frames (a touch control, a script); the map turns them into frame-exact states at
-// its own every-frame step, which runs before the player's other components because it sits on the player
-// object: `toggleCameraDown` is true on exactly one frame per press, `toggleCameraHold` from that frame until
-// the frame after the release.
+// Axes and held controls are plain fields that the driver sets and clears (`moveX`, `sprintHold`, ...).
+// Presses arrive between frames; the map turns each into a frame-exact state at its own every-frame step,
+// which runs before the player's other components when it is the player object's first component: a
+// `...Down` state is true on exactly one frame per press, even when the press was released before that frame.
+// The camera toggle's hold runs from its press's frame until the frame after the release; fire's hold is set
+// by its press and cleared by its release.
+
+#include <cstdint>
 
 #include "platform/engine/component.h"
 
@@ -19,16 +24,32 @@ class InputMap : public Component {
     bool meleePress = false;
     bool toggleCameraDown = false;  // the camera toggle was pressed this frame
     bool toggleCameraHold = false;  // the camera toggle is held
+    bool fireDown = false;          // the trigger was pulled this frame
+    bool reloadDown = false;
+    bool jumpDown = false;
+    bool crouchDown = false;  // the crouch toggle: stand to crouch and back, prone to crouch
+    bool proneDown = false;   // the prone toggle: down to prone and back up to standing
+    bool sprintHold = false;
+    bool zoomHold = false;  // aim down sights while held
+    bool leanLeftHold = false;
+    bool leanRightHold = false;
 
     void pressToggleCamera();
     void releaseToggleCamera();
+    void pressFire();
+    void releaseFire();
+    void pressReload() { pending_ |= kReload; }
+    void pressJump() { pending_ |= kJump; }
+    void pressCrouch() { pending_ |= kCrouch; }
+    void pressProne() { pending_ |= kProne; }
 
   protected:
     void update() override;
 
   private:
-    bool pressPending_ = false;
-    bool held_ = false;
+    enum : std::uint8_t { kToggleCamera = 1, kFire = 2, kReload = 4, kJump = 8, kCrouch = 16, kProne = 32 };
+    std::uint8_t pending_ = 0;
+    bool held_ = false;  // the camera toggle
 };
 
 }  // namespace hunt

@@ -5,6 +5,11 @@
 // In first person it turns the pivot to (pitch -(rotationY + recoilY), yaw rotationX) and the player's body
 // to the yaw; in third person the camera controller drives the pivot, and the body follows the yaw only
 // while the camera is not orbiting on its own. Disabled, it leaves both alone.
+//
+// The yaw is the controller's own, but whatever places the body (the level start at its start point, a
+// restart, a teleport that turns the player) decides where the view faces: when the body's facing has been
+// changed by anything else since the controller last turned it, the controller takes that facing as its yaw
+// instead of turning the body back.
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -36,10 +41,16 @@ class LookController : public Component {
     void Look(float dx, float dy);
 
   protected:
+    void start() override;
     void update() override;
 
   private:
+    // Takes the body's facing as the view's yaw when something else turned the body.
+    void followPlacement();
+
     float lastYaw_ = 0.f;
+    Quat bodyRotation_{1.f, 0.f, 0.f, 0.f};  // the body's rotation as this controller last left it
+    bool bodyRotationKnown_ = false;
 };
 
 }  // namespace hunt

@@ -1,0 +1,364 @@
+// Bad days at the ad network, through the real game: the scenes, their buttons and the ads objects the
+// launch scene builds, over a network that fails, throttles, caps, expires, reorders and has users click
+// away. In each, the game takes the right fallback, pays every reward once, never puts an ad over another,
+// shows no app-open ad on the return from a full-screen ad or a click, and stands still behind a
+// full-screen ad.
+
+#include <gtest/gtest.h>
+
+#include "ads/ads_controller.h"
+#include "app/ad_options.h"
+#include "content/scenes.h"
+#include "level/game_manager.h"
+#include "level/progress.h"
+#include "level/ui_button_handler.h"
+#include "menus/alert_message.h"
+#include "platform/ads/simulated_network.h"
+#include "platform/analytics/simulated_analytics.h"
+#include "platform/consent/simulated_consent.h"
+#include "platform/kit.h"
+#include "support/world.h"
+
+namespace hunt::test {
+namespace {
+
+class BadDay : public ::testing::Test {
+  protected:
+    BadDay() {
+        AdmobManager::_isInitialized.reset();
+        UIButtonHandler::levelIndex = 0;
+        AlertMessage::instance.reset();
+    }
+    ~BadDay() override {
+        UIButtonHandler::levelIndex = 0;
+        AdmobManager::_isInitialized.reset();
+    }
+
+    // The run's network, from --ad settings; then the launch scene, as `hunt` starts it.
+    void start(std::initializer_list<const char*> settings = {}, bool pauseBehindAds = false) {
+        AdsNetworkConfig config;
+        config.pauseBehindAds = pauseBehindAds;
+        for (const char* text : settings) {
+            AdScheduleEntry entry;
+            ASSERT_EQ(app::parseAdSetting(text, entry), std::nullopt) << text;
+            config.schedule.push_back(entry);
+        }
+        network = std::make_unique<SimulatedAdsNetwork>(w.engine(), config);
+        consent = std::make_unique<SimulatedConsent>(w.engine());
+        analytics = std::make_unique<SimulatedAnalytics>(w.engine());
+        network->setObserver([this](const AdActivity& a) { watch(a); });
+        content::registerScenes(w.engine());
+        w.engine().scenes().loadScene(0);
+        w.frames(3);
+    }
+    // A new run on the same data: the services go with the old engine.
+    void restart() {
+        network.reset();
+        consent.reset();
+        analytics.reset();
+        w.restart();
+        AdmobManager::_isInitialized.reset();
+    }
+    bool press(const std::string& name) {
+        for (GameObject* o : w.engine().allObjects()) {
+            if (!o->activeInHierarchy() || o->name() != name) continue;
+            if (Button* b = o->getComponent<Button>()) return b->click();
+        }
+        return false;
+    }
+    // Steps until `done` holds (asked once a frame, so it may press a button), at most `limitSeconds`.
+    bool runUntil(const std::function<bool()>& done, double limitSeconds = 30.0) {
+        const double end = now() + limitSeconds;
+        while (!done()) {
+            if (now() >= end) return false;
+            w.frames(1);
+        }
+        return true;
+    }
+    double now() { return w.engine().time().realtimeSinceStartup; }
+    int cash() { return progress::totalCash(w.engine().prefs()); }
+    AdmobManager& manager() { return *AdsController::Instance->_admobManager; }
+    bool showing(AdFormat format) {
+        const FullScreenAd* ad = network->adOnScreen();
+        return ad && ad->format() == format;
+    }
+    // Into the menu, with the start-up app-open ad gone: the game runs on behind it, so the menu may come up
+    // while it still covers the screen.
+    void intoMenu() {
+        ASSERT_TRUE(press("PrivacyAcceptButton"));
+        ASSERT_TRUE(runUntil([&] { return w.engine().scenes().activeSceneBuildIndex() == 1; }));
+        ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+        w.frames(2);
+    }
+    void intoFirstLevel() {
+        intoMenu();
+        ASSERT_TRUE(press("Mode1Level1Button"));
+        ASSERT_TRUE(runUntil([&] { return press("BriefingOkButton"); }));
+    }
+    void winTheLevel() {
+        for (CreatureHealth* h : w.engine().findObjectsOfType<CreatureHealth>())
+            h->Kill();
+        ASSERT_TRUE(
+            runUntil([&] { return GameManager::instance && GameManager::instance->winPanel->activeSelf(); }));
+        w.frames(2);
+    }
+    // Presses a button that asks for an ad and waits until the ad, if one shows, has closed and paid:
+    // what the press earned.
+    int cashFrom(const std::string& button) {
+        const int was = cash();
+        EXPECT_TRUE(press(button)) << button;
+        EXPECT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+        w.frames(3);
+        return cash() - was;
+    }
+    // Every activity passes here: full-screen ads never overlap, and app-open ads are counted.
+    void watch(const AdActivity& a) {
+        if (a.kind == AdActivity::Kind::Shown) {
+            EXPECT_EQ(onScreen, 0) << "an ad went up over another";
+            ++onScreen;
+            if (a.format == AdFormat::AppOpen) appOpenShownAt.push_back(now());
+        }
+        if (a.kind == AdActivity::Kind::Closed && onScreen > 0) --onScreen;
+        if (a.kind == AdActivity::Kind::AppState && a.detail == "Foreground") returnsAt.push_back(now());
+    }
+    // App-open ads shown within a few seconds of a return to the foreground.
+    int appOpenOnReturn() {
+        int n = 0;
+        for (double back : returnsAt) {
+            for (double shown : appOpenShownAt)
+                n += shown >= back && shown < back + 2.0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    World w;
+    std::unique_ptr<SimulatedAdsNetwork> network;
+    std::unique_ptr<SimulatedConsent> consent;
+    std::unique_ptr<SimulatedAnalytics> analytics;
+    int onScreen = 0;
+    std::vector<double> appOpenShownAt;
+    std::vector<double> returnsAt;
+};
+
+TEST_F(BadDay, AnOutageMidLevelFallsBackFormatByFormatAndPaysEachRewardOnce) {
+    start();
+    intoFirstLevel();
+    winTheLevel();
+    ASSERT_TRUE(runUntil([&] {
+        AdmobManager& m = manager();
+        return m._rewardedAd[0] && m._rewardedIntertitialAd[0] && m._interstitialAd[0] &&
+               !network->fullScreenAdShowing();
+    }));
+    // The network goes down now, for a minute.
+    AdScheduleEntry outage;
+    ASSERT_EQ(app::parseAdSetting(
+                  "all@" + std::to_string(now()) + "-" + std::to_string(now() + 60) + ":fill=0,error=network",
+                  outage),
+              std::nullopt);
+    network->config().schedule.push_back(outage);
+    const int before = cash();
+
+    struct Step {
+        AdFormat shown;  // Banner: nothing shows
+        int paid;        // cash the press earns
+    };
+    // What loaded before the outage shows, one format after the other; each reload fails meanwhile.
+    for (const Step& step : {Step{AdFormat::Rewarded, 500}, Step{AdFormat::RewardedInterstitial, 500},
+                             Step{AdFormat::Interstitial, 500}, Step{AdFormat::Banner, 0}}) {
+        SCOPED_TRACE(std::string(adFormatName(step.shown)));
+        const int was = cash();
+        ASSERT_TRUE(press("WinCashRewardButton"));
+        if (step.shown == AdFormat::Banner) {
+            EXPECT_FALSE(network->fullScreenAdShowing());
+            EXPECT_TRUE(w.engine().find("AdNotAvailablePanel"));
+        } else {
+            EXPECT_TRUE(showing(step.shown));
+        }
+        ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+        w.seconds(1.5);
+        EXPECT_EQ(cash() - was, step.paid);
+    }
+    EXPECT_EQ(cash() - before, 1500);
+    EXPECT_GE(network->report(AdFormat::Rewarded).failures.at("network error"), 1);
+    EXPECT_GE(network->report(AdFormat::RewardedInterstitial).failures.at("network error"), 1);
+
+    // After the outage, the next press asks again; the one after shows the rewarded interstitial it got.
+    w.seconds(60.0);
+    ASSERT_TRUE(press("WinCashRewardButton"));
+    ASSERT_TRUE(runUntil([&] { return manager()._rewardedIntertitialAd[0] != nullptr; }));
+    ASSERT_TRUE(press("WinCashRewardButton"));
+    EXPECT_TRUE(showing(AdFormat::RewardedInterstitial));
+    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+    w.frames(3);
+    EXPECT_EQ(cash() - before, 2000);
+}
+
+TEST_F(BadDay, ThrottledAndCappedInterstitialsLeaveSceneChangesWithoutAnAdAndTheGameGoesOn) {
+    start({"interstitial:throttle=1/600", "rewarded:cap=1/600"});
+    intoFirstLevel();  // the scene change shows the preloaded interstitial; its reload is throttled
+    EXPECT_EQ(network->report(AdFormat::Interstitial).impressions, 1);
+    ASSERT_TRUE(
+        runUntil([&] { return network->report(AdFormat::Interstitial).failures.count("throttled") > 0; }));
+    EXPECT_EQ(manager()._interstitialAd[0], nullptr);
+
+    winTheLevel();
+    const int loads = w.engine().scenes().loadCount();
+    ASSERT_TRUE(press("WinRestartButton"));
+    ASSERT_TRUE(runUntil([&] { return press("BriefingOkButton"); }, 10.0));  // no interstitial on the way
+    EXPECT_EQ(w.engine().scenes().loadCount(), loads + 1);
+    EXPECT_EQ(network->report(AdFormat::Interstitial).impressions, 1);
+
+    // One rewarded impression uses the cap: the reload gets the network's "no fill", and the reward
+    // falls back to the rewarded interstitial.
+    winTheLevel();
+    EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);  // the rewarded ad
+    w.seconds(1.0);
+    EXPECT_EQ(network->report(AdFormat::Rewarded).failures.at("frequency cap"), 1);
+    EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);  // the rewarded interstitial
+    EXPECT_EQ(network->report(AdFormat::RewardedInterstitial).impressions, 1);
+}
+
+TEST_F(BadDay, AClickOnAnInterstitialLeavesTheGameAndTheReturnShowsNoAppOpenAd) {
+    start({"interstitial:click=1,away=6"});
+    intoMenu();
+    ASSERT_TRUE(press("Mode1Level1Button"));
+    ASSERT_TRUE(runUntil([&] { return network->appState() == AppState::Background; }));
+    ASSERT_TRUE(runUntil([&] { return network->appState() == AppState::Foreground; }, 10.0));
+    w.frames(3);
+    // Back in the game, the interstitial is still up, and nothing went over it.
+    EXPECT_TRUE(showing(AdFormat::Interstitial));
+    ASSERT_TRUE(runUntil([&] { return press("BriefingOkButton"); }));
+    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+    EXPECT_EQ(appOpenOnReturn(), 0);
+    EXPECT_EQ(network->report(AdFormat::Interstitial).clicks, 1);
+    // The suppression lasts one return: the next one shows the app-open ad the manager holds.
+    network->sendToBackground();
+    w.frames(2);
+    network->bringToForeground();
+    w.frames(2);
+    EXPECT_TRUE(showing(AdFormat::AppOpen));
+}
+
+TEST_F(BadDay, AClickOnABannerOrTheAppOpenAdReturnsWithoutAnAppOpenAdAndWithTheBanners) {
+    start({"banner:click=1,away=5"});
+    intoMenu();
+    // The menu's top banner is clicked two seconds after it appears.
+    ASSERT_TRUE(runUntil([&] { return network->report(AdFormat::Banner).clicks == 1; }));
+    ASSERT_TRUE(runUntil([&] { return !returnsAt.empty(); }, 10.0));
+    w.seconds(1.0);
+    EXPECT_EQ(appOpenOnReturn(), 0);
+    EXPECT_FALSE(network->fullScreenAdShowing());
+
+    // Now the app-open ad on a return is clicked: the return from that click must leave it on screen,
+    // and its close must bring the top banner back.
+    network->config().schedule.clear();
+    network->behaviour(AdFormat::AppOpen).clickRate = 1.0;
+    network->behaviour(AdFormat::AppOpen).awaySeconds = 3.0;
+    network->sendToBackground();
+    w.frames(2);
+    network->bringToForeground();
+    ASSERT_TRUE(runUntil([&] { return showing(AdFormat::AppOpen); }, 2.0));
+    EXPECT_FALSE(manager()._bannerViews[0]->visible());
+    ASSERT_TRUE(runUntil([&] { return returnsAt.size() == 3; }, 10.0));
+    w.frames(3);
+    EXPECT_TRUE(showing(AdFormat::AppOpen));
+    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }, 10.0));
+    w.frames(2);
+    EXPECT_TRUE(manager()._bannerViews[0]->visible());
+    EXPECT_EQ(network->report(AdFormat::AppOpen).impressions, 2);
+}
+
+TEST_F(BadDay, AnExpiredRewardedAdFailsToOpenPaysNothingAndTheNextPressWorks) {
+    start({"rewarded:lifetime=30"});
+    intoFirstLevel();
+    winTheLevel();
+    w.seconds(30.0);
+    ASSERT_TRUE(manager()._rewardedAd[0] && network->secondsToExpiry(*manager()._rewardedAd[0]) <= 0.0);
+    const int was = cash();
+    ASSERT_TRUE(press("WinCashRewardButton"));
+    w.frames(2);
+    EXPECT_FALSE(network->fullScreenAdShowing());
+    EXPECT_EQ(network->report(AdFormat::Rewarded).failures.at("ad expired"), 1);
+    EXPECT_EQ(
+        w.log().count(
+            "<color=yellow>#ADs# </color> Rewarded ad failed to open full screen content with error : Code: "
+            "1, "
+            "Message: The ad expired before it was shown., Domain: com.google.android.gms.ads<color=yellow> "
+            "#ADs#</color>"),
+        1);
+    // The failed show reloaded the slot; the next press shows the fresh ad and pays once.
+    ASSERT_TRUE(runUntil([&] { return manager()._rewardedAd[0] && manager()._rewardedAd[0]->canShowAd(); }));
+    EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);
+    EXPECT_EQ(cash() - was, 500);
+}
+
+TEST_F(BadDay, EveryRewardOrderPaysTheMenusVideoOnce) {
+    for (const char* order : {"rewarded:reward-order=after-close,paid-order=before-impression",
+                              "rewarded:reward-order=random,paid-order=random"}) {
+        SCOPED_TRACE(order);
+        restart();
+        start({order});
+        intoMenu();
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(
+                runUntil([&] { return manager()._rewardedAd[0] && manager()._rewardedAd[0]->canShowAd(); }));
+            EXPECT_EQ(cashFrom("RewardVideoButton"), 1000);
+        }
+    }
+}
+
+TEST_F(BadDay, TheGameStandsStillBehindAFullScreenAdAndRunsBehindItWhenAsked) {
+    for (const bool runBehind : {false, true}) {
+        SCOPED_TRACE(runBehind);
+        restart();
+        start({}, !runBehind);
+        intoFirstLevel();
+        ASSERT_TRUE(runUntil(
+            [&] { return manager()._interstitialAd[0] && manager()._interstitialAd[0]->canShowAd(); }));
+        // The first deer bolts for the failure zone as soon as play starts.
+        GameObject* deer = w.engine().find("Deer 1");
+        ASSERT_NE(deer, nullptr);
+        AdsController::Instance->ShowInterstitial(0);
+        ASSERT_TRUE(showing(AdFormat::Interstitial));
+        const Vec3 from = deer->transform().position();
+        const double gameTime = w.engine().time().time;
+        w.seconds(3.0);
+        const float moved = glm::length(deer->transform().position() - from);
+        if (runBehind) {
+            EXPECT_GT(moved, 1.f);
+            EXPECT_NEAR(w.engine().time().time - gameTime, 3.0, 0.05);
+        } else {
+            EXPECT_EQ(moved, 0.f);
+            EXPECT_EQ(w.engine().time().time, gameTime);
+            // The SDK's events still arrive: the ad's impression was paid for.
+            EXPECT_EQ(network->report(AdFormat::Interstitial).revenueMicros.at("USD"), 3000);
+        }
+        ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+        EXPECT_FALSE(w.engine().applicationPaused());
+        w.seconds(0.5);
+        EXPECT_GT(glm::length(deer->transform().position() - from), moved);
+    }
+}
+
+TEST_F(BadDay, ABannerWhoseRefreshFailedShowsAgainAfterAHide) {
+    start({"banner:refresh=5"});
+    intoFirstLevel();
+    ASSERT_TRUE(press("PauseButton"));  // the medium rectangle beside the pause panel
+    ASSERT_TRUE(runUntil([&] { return manager()._bannerLoaded[2]; }));
+    BannerView& mrect = *manager()._bannerViews[2];
+    EXPECT_TRUE(mrect.visible());
+    network->behaviour(AdFormat::Banner).fillRate = 0.0;
+    ASSERT_TRUE(runUntil(
+        [&] { return w.log().contains("_bannerViews 2 Banner ad failed to load with error: No fill."); }));
+    EXPECT_TRUE(mrect.visible());  // the failed refresh kept its creative
+    ASSERT_TRUE(press("PauseResumeButton"));
+    w.frames(2);
+    EXPECT_FALSE(mrect.visible());
+    ASSERT_TRUE(press("PauseButton"));
+    w.frames(2);
+    EXPECT_TRUE(mrect.visible());
+    EXPECT_TRUE(manager()._bannerLoaded[2]);
+}
+
+}  // namespace
+}  // namespace hunt::test

@@ -1,0 +1,54 @@
+// The application paused behind another activity (a full-screen ad): no every-frame hooks and game time
+// frozen whatever the time scale, while real time, real-time waits and callback deliveries go on.
+
+#include <gtest/gtest.h>
+
+#include "support/world.h"
+
+namespace hunt::test {
+namespace {
+
+class Ticker : public Component {
+  public:
+    int updates = 0;
+    bool scaledDone = false;
+    bool realDone = false;
+    void update() override { ++updates; }
+    Coroutine scaled() {
+        co_await WaitForSeconds{1.f};
+        scaledDone = true;
+    }
+    Coroutine real() {
+        co_await WaitForSecondsRealtime{1.f};
+        realDone = true;
+    }
+};
+
+TEST(ApplicationPause, StopsTheGameButNotTheClockOrTheDeliveries) {
+    World w;
+    Ticker& t = w.object("Ticker").addComponent<Ticker>();
+    int deliveries = 0;
+    w.engine().addCallbackDelivery([&] { ++deliveries; });
+    w.frames(2);
+    t.startCoroutine(t.scaled());
+    t.startCoroutine(t.real());
+    const int updates = t.updates;
+    const double gameTime = w.engine().time().time;
+
+    w.engine().setApplicationPaused(true);
+    w.seconds(2.0);
+    EXPECT_EQ(t.updates, updates);
+    EXPECT_EQ(w.engine().time().time, gameTime);
+    EXPECT_EQ(w.engine().time().timeScale, 1.f);  // the game's own setting is left alone
+    EXPECT_FALSE(t.scaledDone);
+    EXPECT_TRUE(t.realDone);
+    EXPECT_EQ(deliveries, 122);
+
+    w.engine().setApplicationPaused(false);
+    w.seconds(1.1);
+    EXPECT_TRUE(t.scaledDone);
+    EXPECT_GT(t.updates, updates);
+}
+
+}  // namespace
+}  // namespace hunt::test
