@@ -68,6 +68,8 @@ const ObstacleLook kObstacles[] = {
     {"Acacia", {Shape::Broadleaf, {0.38f, 0.27f, 0.17f}, {0.42f, 0.45f, 0.2f}, Vec3{0.f}}},
     {"Trunk", {Shape::Log, {0.4f, 0.28f, 0.17f}, {0.55f, 0.42f, 0.28f}, Vec3{0.f}}},
     {"Driftwood", {Shape::Log, {0.66f, 0.62f, 0.55f}, {0.78f, 0.74f, 0.66f}, Vec3{0.f}}},
+    {"Log", {Shape::Log, {0.4f, 0.28f, 0.17f}, {0.55f, 0.42f, 0.28f}, Vec3{0.f}}},
+    {"Fence", {Shape::Fence, {0.5f, 0.38f, 0.25f}, {0.42f, 0.31f, 0.2f}, Vec3{0.f}}},
     {"Hay", {Shape::Box, {0.85f, 0.72f, 0.36f}, {0.7f, 0.58f, 0.28f}, Vec3{0.f}}},
     {"Termite", {Shape::Rock, {0.62f, 0.38f, 0.24f}, {0.5f, 0.3f, 0.2f}, Vec3{0.f}}},
     {"Ice", {Shape::Rock, {0.8f, 0.88f, 0.95f}, {0.7f, 0.8f, 0.9f}, Vec3{0.f}}},

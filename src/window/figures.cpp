@@ -184,6 +184,21 @@ void broadleaf(Parts& p, const Appearance& a) {
           shade(a.accent, 1.08f));
 }
 
+void fence(Parts& p, const Appearance& a) {
+    const Vec3 s = a.size;
+    const bool alongX = s.x >= s.z;
+    const float length = alongX ? s.x : s.z;
+    const int posts = std::max(2, static_cast<int>(length / 2.5f) + 1);
+    const auto at = [&](float along, float y) { return alongX ? Vec3{along, y, 0.f} : Vec3{0.f, y, along}; };
+    for (int i = 0; i < posts; ++i) {
+        const float along = -0.5f * length + length * static_cast<float>(i) / static_cast<float>(posts - 1);
+        p.add(Mesh::Cube, at(along, 0.5f * s.y), {0.14f, s.y, 0.14f}, a.color);
+    }
+    const Vec3 rail = alongX ? Vec3{length, 0.1f, 0.06f} : Vec3{0.06f, 0.1f, length};
+    for (const float y : {0.45f, 0.85f})
+        p.add(Mesh::Cube, at(0.f, y * s.y), rail, a.accent);
+}
+
 void zone(Parts& p, const Appearance& a) {
     const Vec3 s = a.size;
     p.add(Mesh::Cube, {0.f, 0.03f, 0.f}, {s.x, 0.06f, s.z}, a.color);
@@ -254,6 +269,7 @@ void figureParts(const Appearance& a, const Collider* collider, std::vector<Figu
         case Shape::Log:
             p.add(Mesh::Cylinder, {0.f, 0.5f * s.y, 0.f}, {s.y, s.x, s.z}, a.color, {0.f, 0.f, 90.f});
             break;
+        case Shape::Fence: fence(p, a); break;
         case Shape::Quadruped: quadruped(p, a); break;
         case Shape::Person: person(p, a); break;
         case Shape::Rifle: rifle(p, a); break;

@@ -23,6 +23,7 @@ TEST_F(LooksTest, ObstaclesAreKnownByAWordOfTheirName) {
         {"Pine 3", Appearance::Shape::Conifer},     {"Old Oak", Appearance::Shape::Broadleaf},
         {"Acacia", Appearance::Shape::Broadleaf},   {"Fallen Trunk", Appearance::Shape::Log},
         {"Driftwood", Appearance::Shape::Log},      {"Hay Bale", Appearance::Shape::Box},
+        {"Fallen Log", Appearance::Shape::Log},     {"Far Fence West", Appearance::Shape::Fence},
         {"Termite Mound", Appearance::Shape::Rock}, {"Boulder", Appearance::Shape::Rock},
         {"Something New", Appearance::Shape::Rock},
     };

@@ -24,6 +24,7 @@ class Appearance : public Component {
         Conifer,    // a trunk under a cone crown (the accent colour)
         Broadleaf,  // a trunk under a round crown (the accent colour)
         Log,        // a trunk lying along x
+        Fence,      // posts and two rails along its longer side
         Quadruped,  // an animal facing +z: body, neck and head, four legs (head and legs in the accent)
         Person,     // an upright figure: legs, body, arms and head
         Rifle,      // a weapon held in front of the view
