@@ -40,29 +40,23 @@ TEST_F(LooksTest, ObstaclesAreKnownByAWordOfTheirName) {
 
 TEST_F(LooksTest, EveryPreyOfEveryLevelIsDressedAsItsAnimalAndNoTwoAnimalsLookAlike) {
     std::vector<std::pair<std::string, Color>> seen;
-    for (const int scene : {scene::kMode1Levels, scene::kMode2Levels}) {
-        const auto& levels = scene == scene::kMode1Levels ? content::mode1Levels() : content::mode2Levels();
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            SCOPED_TRACE(levels[i].name);
-            UIButtonHandler::levelIndex = static_cast<int>(i);
-            load(scene);
-            for (GameObject* prey : w.engine().findGameObjectsWithTag("preyhunted")) {
-                const Appearance* a = prey->getComponent<Appearance>();
-                ASSERT_TRUE(a) << prey->name();
-                EXPECT_EQ(a->shape, Appearance::Shape::Quadruped);
-                for (const auto& [animal, color] : seen) {
-                    if (animal != levels[i].animal) {
-                        EXPECT_NE(color, a->color) << animal << " and " << levels[i].animal;
-                    }
+    eachLevel([&](const content::LevelSpec& level) {
+        for (GameObject* prey : w.engine().findGameObjectsWithTag("preyhunted")) {
+            const Appearance* a = prey->getComponent<Appearance>();
+            ASSERT_TRUE(a) << prey->name();
+            EXPECT_EQ(a->shape, Appearance::Shape::Quadruped);
+            for (const auto& [animal, color] : seen) {
+                if (animal != level.animal) {
+                    EXPECT_NE(color, a->color) << animal << " and " << level.animal;
                 }
-                seen.emplace_back(levels[i].animal, a->color);
             }
-            // The level's sky is its own.
-            const Material* sky = w.engine().renderSettings().skybox.get();
-            ASSERT_TRUE(sky);
-            EXPECT_NE(sky->getColor("_SkyTint"), Color{});
+            seen.emplace_back(level.animal, a->color);
         }
-    }
+        // The level's sky is its own.
+        const Material* sky = w.engine().renderSettings().skybox.get();
+        ASSERT_TRUE(sky);
+        EXPECT_NE(sky->getColor("_SkyTint"), Color{});
+    });
 }
 
 TEST_F(LooksTest, ThePlayerCarriesItsWeaponsAndAWildLionFallsOnItsSide) {

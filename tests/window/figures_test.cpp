@@ -85,21 +85,15 @@ TEST(FiguresTest, ABareColliderIsDrawnAsItsOwnShape) {
 using FiguresScenesTest = test::ContentScenes;
 
 TEST_F(FiguresScenesTest, EverySolidThingOfEveryLevelIsDrawnAsAFigureNotAsABareCollider) {
-    for (const int scene : {scene::kMode1Levels, scene::kMode2Levels}) {
-        const auto& levels = scene == scene::kMode1Levels ? content::mode1Levels() : content::mode2Levels();
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            SCOPED_TRACE(levels[i].name);
-            UIButtonHandler::levelIndex = static_cast<int>(i);
-            load(scene);
-            int solids = 0;
-            for (const Collider* c : w.engine().findObjectsOfType<Collider>()) {
-                if (c->isTrigger) continue;
-                ++solids;
-                EXPECT_TRUE(drawnWhole(c->gameObject())) << c->gameObject().name();
-            }
-            EXPECT_GE(solids, 5);  // the ground, the obstacles, the prey and the player at least
+    eachLevel([&](const content::LevelSpec&) {
+        int solids = 0;
+        for (const Collider* c : w.engine().findObjectsOfType<Collider>()) {
+            if (c->isTrigger) continue;
+            ++solids;
+            EXPECT_TRUE(drawnWhole(c->gameObject())) << c->gameObject().name();
         }
-    }
+        EXPECT_GE(solids, 5);  // the ground, the obstacles, the prey and the player at least
+    });
 }
 
 }  // namespace
