@@ -85,7 +85,7 @@ TEST_F(InputBridgeTest, AClickLandsOnTheButtonUnderItAndACardTakesTheRest) {
 TEST_F(InputBridgeTest, DraggingASliderMovesItAsSlideDoes) {
     load(scene::kMainMenu);
     ASSERT_TRUE(w.engine().find("SettingsButton")->getComponent<Button>()->click());
-    w.frames(2);  // the settings listen to their sliders from the frame after the panel opens
+    w.frames(1);
     frame();
     const UiRect slider = rectOf("MusicSlider");
     ASSERT_GT(slider.width, 0.f);

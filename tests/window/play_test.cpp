@@ -178,17 +178,15 @@ TEST_F(PlayWindowTest, ShotIsHeardAndAMixerAtMinus80DecibelsIsSilent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir.path() / "data");
-        // The settings listen to their sliders from the frame after their panel opens.
-        const HuntRun settings = play(std::string(kToMenu) + "press SettingsButton\nframes 2\n" + c.settings +
-                                      "press SettingsOkButton\n");
+        const HuntRun settings =
+            play(std::string(kToMenu) + "press SettingsButton\n" + c.settings + "press SettingsOkButton\n");
         ASSERT_EQ(settings.code, 0) << settings.out;
         const std::filesystem::path raw = file("sound.raw");
         std::filesystem::remove(raw);
         // Without ads the road is shorter: no app-open ad at the start, no interstitial before the level.
-        const std::string hunt =
-            std::string("wait 5.2\npress SettingsButton\nframes 2\npress SettingsOkButton\nmixer\n") +
-            "press Mode1Level1Button\nwait 5.5\npress BriefingOkButton\nframes 30\n" +
-            (c.fire ? "fire\n" : "") + "frames 10\n";
+        const std::string hunt = std::string("wait 5.2\nmixer\n") +
+                                 "press Mode1Level1Button\nwait 5.5\npress BriefingOkButton\nframes 30\n" +
+                                 (c.fire ? "fire\n" : "") + "frames 10\n";
         const HuntRun run = play(hunt, "--realtime --ad all:fill=0",
                                  "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
         ASSERT_EQ(run.code, 0) << run.out;
@@ -221,8 +219,8 @@ TEST_F(PlayWindowTest, WithoutADisplayOrOpenGl33OneLineSaysSoAndNothingIsSaved) 
 }
 
 TEST_F(PlayWindowTest, ClosingTheWindowQuitsInOrderAndKeepsWhatWasSaved) {
-    const HuntRun run = play(std::string(kToMenu) +
-                             "press SettingsButton\nframes 2\nslide MusicSlider 0.25\nwindow close\nui\n");
+    const HuntRun run =
+        play(std::string(kToMenu) + "press SettingsButton\nslide MusicSlider 0.25\nwindow close\nui\n");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find(" ui "), std::string::npos) << "the script went on after the window closed";
     std::ifstream store(dir.path() / "data" / "prefs.json");
