@@ -59,7 +59,9 @@ class PlayWindow : public ::testing::Test {
 // The display's own libraries (Mesa, X, D-Bus) keep memory until their process ends, some in drivers
 // unloaded before the leak checker looks, so the sanitizer build's hunt processes of these tests check
 // everything but leaks; the game's code is leak-checked by the headless tests.
-inline constexpr const char* kDisplayEnv = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+// The software renderer draws on two threads: the tests' small windows need no more, and the other tests
+// running beside them keep their share of the machine.
+inline constexpr const char* kDisplayEnv = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LP_NUM_THREADS=2";
 
 // The script lines that accept the privacy panel of a first launch and wait for the main menu, and for the
 // start-up app-open ad over it to close.
