@@ -16,7 +16,9 @@ Rgb Picture::at(int x, int y) const {
 }
 
 void PlayWindow::SetUp() {
-    if (VirtualDisplay::name().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) could be started";
+    // A machine that cannot run the window's tests must say so, not pass them by.
+    if (VirtualDisplay::name().empty())
+        GTEST_FAIL() << "no virtual X server could be started (Xvfb, from scripts/setup)";
 }
 
 HuntRun PlayWindow::play(const std::string& script, const std::string& options, const std::string& env) {
