@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/builder.h"
+#include "content/cash_watch.h"
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
@@ -22,6 +23,7 @@
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
 #include "menus/audio_manager.h"
+#include "menus/hide_button_on_click.h"
 #include "menus/sensitivity_controller.h"
 #include "view/camera_control.h"
 #include "view/skybox_controller.h"
@@ -271,7 +273,22 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
     briefing.otherPanels.emplace_back(hud);
 }
 
-void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
+// A hint on the HUD that the player taps away; it stays away for the rest of the level.
+void buildTip(Builder& b, Transform* hud) {
+    b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.")
+        .gameObject()
+        .addComponent<HideButtonOnClick>();
+}
+
+// The reward screen's total follows every reward paid while the win panel is up, the in-level cash reward
+// after the doubling too.
+void refreshCashOnChange(GameObject& winPanel, LevelWinController& rewardScreen) {
+    winPanel.addComponent<CashWatch>().onCashChanged.bind(rewardScreen, &LevelWinController::UpdateCashText);
+}
+
+// `nextLevel`: the win panel's next-level operation, LoadNextLevel in mode 1 and its twin mode2 in mode 2.
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
+                     void (UIButtonHandler::*nextLevel)()) {
     Builder b(engine);
     const Player player = buildPlayer(b);
     preparePlayerForNpcs(*player.body);
@@ -294,6 +311,7 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
             s->SwitchWeapon();
             if (WeaponInventory* i = inventory.get()) i->SelectWeapon(s->currentWeaponIndex);
         });
+    buildTip(b, &hud.transform());
 
     // Pause, with the in-level settings: look sensitivity and the player's own volumes.
     GameObject& pause = b.panel("PausePanel", c, true);
@@ -342,7 +360,8 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
         Ref<GameObject>(b.button("WinDoubleRewardButton", wp, "Double It (Ad)", rewardScreen,
                                  &LevelWinController::MultiplyRewardButton)
                             .gameObject());
-    b.button("WinNextLevelButton", wp, "Next Level", nav, &UIButtonHandler::LoadNextLevel);
+    refreshCashOnChange(win, rewardScreen);
+    b.button("WinNextLevelButton", wp, "Next Level", nav, nextLevel);
     b.button("WinRestartButton", wp, "Play Again", nav, &UIButtonHandler::RestartLevel);
     b.button("WinCashRewardButton", wp, "+500 Cash (Ad)", nav, &UIButtonHandler::reward);
     b.button("WinMainMenuButton", wp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
@@ -377,11 +396,11 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
 }  // namespace
 
 void buildMode1LevelScene(Engine& engine) {
-    buildLevelScene(engine, mode1Levels());
+    buildLevelScene(engine, mode1Levels(), &UIButtonHandler::LoadNextLevel);
 }
 
 void buildMode2LevelScene(Engine& engine) {
-    buildLevelScene(engine, mode2Levels());
+    buildLevelScene(engine, mode2Levels(), &UIButtonHandler::mode2);
 }
 
 }  // namespace hunt::content
