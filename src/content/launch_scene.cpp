@@ -1,11 +1,16 @@
 // The launch scene: the splash with its privacy panel and loading indicator, and the alert panel, which
-// survives every later scene load so that any scene can raise an alert.
+// survives every later scene load so that any scene can raise an alert (and tells of a failed save itself).
+// The loading indicator offers to go on at once: its button wakes an object whose SceneLoad jumps straight
+// to the main menu, without waiting out the splash.
 
 #include "content/ads_services.h"
+#include "content/bindings.h"
 #include "content/builder.h"
+#include "content/save_failure_alert.h"
 #include "content/scenes.h"
 #include "menus/alert_message.h"
 #include "menus/dont_destroy_on_load.h"
+#include "menus/scene_load.h"
 #include "menus/splash_script.h"
 
 namespace hunt::content {
@@ -19,6 +24,7 @@ void buildAlertCanvas(Builder& b) {
     canvas.addComponent<CanvasOrder>().sortingOrder = 100;  // alerts come up over every scene's UI
     Transform* c = &canvas.transform();
     AlertMessage& alert = canvas.addComponent<AlertMessage>();
+    canvas.addComponent<SaveFailureAlert>();
     GameObject& panel = b.panel("AlertPanel", c, false);
     Transform* p = &panel.transform();
     GameObject& box = b.object("DialogueBox", p);
@@ -68,6 +74,10 @@ void buildLaunchScene(Engine& engine) {
 
     GameObject& loading = b.panel("LoadingPanel", c, false);
     b.text("LoadingText", &loading.transform(), "Loading...");
+    GameObject& loader = b.object("MenuLoader", c, Vec3{0.f}, 0.f, false);
+    loader.addComponent<SceneLoad>();
+    setActiveOnClick(b.button("LoadingContinueButton", &loading.transform(), "Tap to continue"), loader,
+                     true);
 
     b.arrange(canvas, {{"SplashLogo", {0.5f, 0.f}, {0.f, 70.f}, {560.f, 200.f}},
                        {"LoadingPanel", {0.5f, 1.f}, {0.f, -80.f}}});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/builder.h"
+#include "content/cash_watch.h"
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
@@ -23,6 +24,7 @@
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
 #include "menus/audio_manager.h"
+#include "menus/hide_button_on_click.h"
 #include "menus/sensitivity_controller.h"
 #include "view/camera_control.h"
 #include "view/skybox_controller.h"
@@ -280,7 +282,22 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
     b.shortcut(ok, "Return");
 }
 
-void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
+// A hint on the HUD that the player taps away; it stays away for the rest of the level.
+void buildTip(Builder& b, Transform* hud) {
+    b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.")
+        .gameObject()
+        .addComponent<HideButtonOnClick>();
+}
+
+// The reward screen's total follows every reward paid while the win panel is up, the in-level cash reward
+// after the doubling too.
+void refreshCashOnChange(GameObject& winPanel, LevelWinController& rewardScreen) {
+    winPanel.addComponent<CashWatch>().onCashChanged.bind(rewardScreen, &LevelWinController::UpdateCashText);
+}
+
+// `nextLevel`: the win panel's next-level operation, LoadNextLevel in mode 1 and its twin mode2 in mode 2.
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
+                     void (UIButtonHandler::*nextLevel)()) {
     Builder b(engine);
     const Player player = buildPlayer(b);
     looks::player(*player.body);
@@ -307,6 +324,7 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
             s->SwitchWeapon();
             if (WeaponInventory* i = inventory.get()) i->SelectWeapon(s->currentWeaponIndex);
         });
+    buildTip(b, &hud.transform());
 
     // Pause, with the in-level settings: look sensitivity and the player's own volumes.
     GameObject& pause = b.panel("PausePanel", c, true);
@@ -358,7 +376,8 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
         Ref<GameObject>(b.button("WinDoubleRewardButton", wp, "Double It (Ad)", rewardScreen,
                                  &LevelWinController::MultiplyRewardButton)
                             .gameObject());
-    b.button("WinNextLevelButton", wp, "Next Level", nav, &UIButtonHandler::LoadNextLevel);
+    refreshCashOnChange(win, rewardScreen);
+    b.button("WinNextLevelButton", wp, "Next Level", nav, nextLevel);
     b.button("WinRestartButton", wp, "Play Again", nav, &UIButtonHandler::RestartLevel);
     b.button("WinCashRewardButton", wp, "+500 Cash (Ad)", nav, &UIButtonHandler::reward);
     b.button("WinMainMenuButton", wp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
@@ -369,9 +388,12 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     b.arrange(hud, {{"PreyCounter", {0.f, 0.f}, {180.f, 60.f}},
                     {"TargetPicture", {0.f, 0.f}, {40.f, 30.f}, {120.f, 120.f}},
                     {"PauseButton", {1.f, 0.f}, {-40.f, 40.f}, {240.f, 84.f}},
-                    {"SwitchWeaponButton", {1.f, 1.f}, {-40.f, -40.f}}});
+                    {"SwitchWeaponButton", {1.f, 1.f}, {-40.f, -40.f}},
+                    {"HuntTipButton", {0.5f, 1.f}, {-40.f, -40.f}, {960.f, 84.f}}});
     b.shortcut(*hud.transform().find("PauseButton")->gameObject().getComponent<Button>(), "Escape");
     b.shortcut(*hud.transform().find("SwitchWeaponButton")->gameObject().getComponent<Button>(), "Q");
+    // The pointer is held for looking while the player hunts: a key closes the tip.
+    b.shortcut(*hud.transform().find("HuntTipButton")->gameObject().getComponent<Button>(), "Return");
     b.place(settings, {0.5f, 0.5f});
     settings.getComponent<PanelLayout>()->cardColor.a = 1.f;  // over the pause card, which it hides
     // Beside the medium-rectangle banner at the bottom left, as on the phone.
@@ -409,11 +431,11 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
 }  // namespace
 
 void buildMode1LevelScene(Engine& engine) {
-    buildLevelScene(engine, mode1Levels());
+    buildLevelScene(engine, mode1Levels(), &UIButtonHandler::LoadNextLevel);
 }
 
 void buildMode2LevelScene(Engine& engine) {
-    buildLevelScene(engine, mode2Levels());
+    buildLevelScene(engine, mode2Levels(), &UIButtonHandler::mode2);
 }
 
 }  // namespace hunt::content

@@ -152,7 +152,12 @@ void animal(GameObject& body, AnimalKind kind, bool lying) {
         Shape::Quadruped, {0.78f, 0.6f, 0.34f}, {0.5f, 0.32f, 0.16f}, {0.55f, 1.2f, 1.9f}, Feature::Mane};
     static const Look elephant{
         Shape::Quadruped, {0.5f, 0.5f, 0.52f}, {0.43f, 0.43f, 0.45f}, {1.6f, 3.1f, 3.4f}, Feature::Trunk};
-    const Look& look = kind == AnimalKind::Sheep ? sheep : kind == AnimalKind::Lion ? lion : elephant;
+    static const Look reindeer{
+        Shape::Quadruped, {0.55f, 0.48f, 0.4f}, {0.9f, 0.88f, 0.84f}, {0.5f, 1.45f, 1.6f}, Feature::Antlers};
+    const Look& look = kind == AnimalKind::Sheep      ? sheep
+                       : kind == AnimalKind::Lion     ? lion
+                       : kind == AnimalKind::Reindeer ? reindeer
+                                                      : elephant;
     dress(body, look).lying = lying;
 }
 

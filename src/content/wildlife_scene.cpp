@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "content/looks.h"
+#include "npc/remove_body.h"
 #include "platform/kit.h"
 #include "wildlife/ai_character_nav_mesh.h"
 #include "wildlife/elephant_sound_player.h"
+#include "wildlife/hit_body.h"
 #include "wildlife/lion_ai.h"
 #include "wildlife/lion_death_handler.h"
 #include "wildlife/sheep_ai.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr CreatureShape kSheepShape{0.35f, 1.f, {0.f, 0.8f, 0.5f}, 0.18f};
 constexpr CreatureShape kLionShape{0.5f, 1.2f, {0.f, 1.f, 0.75f}, 0.25f};
 constexpr CreatureShape kElephantShape{0.9f, 3.f, {0.f, 2.4f, 1.2f}, 0.5f};
+constexpr CreatureShape kReindeerShape{0.4f, 1.3f, {0.f, 1.2f, 0.55f}, 0.2f};
 
 NavMeshAgent& agentFor(GameObject& animal, float speed, float radius, float height) {
     NavMeshAgent& agent = animal.addComponent<NavMeshAgent>();
@@ -83,6 +86,26 @@ void elephant(Builder& b, Transform* level, const AnimalSpot& spot,
     calls.maxInterval = 7.f;
 }
 
+// Stands at its mark until a shot hits it, then trots on to the next of the level's "WayPoint" markers,
+// which its walker gathers itself (no list of its own). The hit that kills it sends it nowhere: it stops
+// where it falls, and its body goes a few seconds later.
+void reindeer(Builder& b, Transform* level, const AnimalSpot& spot) {
+    GameObject& o = b.object(spot.name, level, spot.position);
+    creatureBody(b, o, kReindeerShape);
+    looks::animal(o, AnimalKind::Reindeer);
+    NavMeshAgent& agent = agentFor(o, 4.f, 0.4f, 1.3f);
+    CreatureHealth& health = o.addComponent<CreatureHealth>();
+    health.hitPoints = spot.hitPoints;
+    HitBody& walk = o.addComponent<HitBody>();
+    walk.navAgent = Ref<NavMeshAgent>(agent);
+    health.hitEvent.bind(walk, [](HitBody& w, const DamageSource&) {
+        const CreatureHealth* h = w.getComponent<CreatureHealth>();
+        if (h && h->hitPoints > 0.f) w.MoveToNextWaypoint();
+    });
+    health.dieEvent.bind(agent, [](NavMeshAgent& a) { a.isStopped = true; });
+    o.addComponent<RemoveBody>();
+}
+
 }  // namespace
 
 void buildWildlife(Builder& b, Transform* level, const LevelSpec& data) {
@@ -101,6 +124,7 @@ void buildWildlife(Builder& b, Transform* level, const LevelSpec& data) {
                 break;
             case AnimalKind::Lion: lion(b, level, spot, route); break;
             case AnimalKind::Elephant: elephant(b, level, spot, route); break;
+            case AnimalKind::Reindeer: reindeer(b, level, spot); break;
         }
     }
 }

@@ -304,7 +304,8 @@ void UiRenderer::drawLayout(const UiLayout& layout, const PointerState& pointer)
                 frame(inflate(e.rect, -2.f), 2.f, kEdge);
             }
         }
-        if (e.button) {
+        // A button with a picture of its own (a padlock) is that picture; the others are drawn as buttons.
+        if (e.button && !(e.image && !e.image->sprite.name.empty())) {
             const bool on = e.button->interactable && e.button->enabled();
             const bool pressed = on && pointer.pressed == e.object;
             const bool hovered = on && pointer.visible && pointer.hovered == e.object;

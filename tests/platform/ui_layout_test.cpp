@@ -110,21 +110,23 @@ TEST_F(UiLayoutScenesTest, EveryScreenOfTheGameStaysInsideTheCanvasAtAnyWindowSi
     }
 }
 
-TEST_F(UiLayoutScenesTest, ButtonsOfOnePanelNeverOverlap) {
+TEST_F(UiLayoutScenesTest, TextsButtonsAndSlidersSideBySideNeverOverlap) {
     for (int scene = 0; scene <= 3; ++scene) {
         load(scene);
         showEveryPanel(w.engine());
         w.frames(1);
         UiLayout layout;
         layout.resolve(w.engine(), {1920.f, 1080.f});
-        std::vector<const UiElement*> buttons;
+        std::vector<const UiElement*> items;
         for (const UiElement& e : layout.elements()) {
-            if (e.button) buttons.push_back(&e);
+            const Transform* parent = e.object->transform().parent();
+            const bool onAButton = parent && parent->gameObject().getComponent<Button>();  // a label, a lock
+            if ((e.button || e.text || e.slider) && !onAButton) items.push_back(&e);
         }
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-                const UiElement& a = *buttons[i];
-                const UiElement& c = *buttons[j];
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                const UiElement& a = *items[i];
+                const UiElement& c = *items[j];
                 if (a.object->transform().parent() != c.object->transform().parent()) continue;
                 SCOPED_TRACE(a.object->name() + " and " + c.object->name());
                 const bool apart =

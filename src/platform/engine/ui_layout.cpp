@@ -19,6 +19,20 @@ const PanelLayout* stackingLayout(const GameObject& o) {
     return layout && layout->stack != PanelLayout::Stack::None ? layout : nullptr;
 }
 
+// A container inside a stack (a plain object grouping a few texts and buttons) stacks what it holds in a
+// column of its own, without a card: how its owner's children are grouped is kept.
+const PanelLayout& containerStack() {
+    static PanelLayout layout;  // only its settings are read: it belongs to no object
+    static const bool set = [] {
+        layout.spacing = 12.f;
+        layout.padding = 0.f;
+        layout.card = false;
+        return true;
+    }();
+    (void)set;
+    return layout;
+}
+
 bool stacked(const GameObject& child) {
     const RectTransform* rt = child.getComponent<RectTransform>();
     return child.activeSelf() && !(rt && rt->ignoreLayout);
@@ -92,7 +106,7 @@ Vec2 UiLayout::preferredSize(const GameObject& o) {
     if (o.getComponent<Slider>()) return kSliderSize;
     if (o.getComponent<Image>()) return kImageSize;
     // A container (or a panel that neither stacks nor has a size) is as big as what it holds, stacked.
-    return stackSize(childrenOf(o), true, 0.f);
+    return stackSize(childrenOf(o), true, containerStack().spacing);
 }
 
 void UiLayout::resolve(const Engine& engine, Vec2 canvas) {
@@ -108,7 +122,7 @@ void UiLayout::resolve(const Engine& engine, Vec2 canvas) {
     });
     const UiRect screen{0.f, 0.f, canvas.x, canvas.y};
     for (GameObject* root : roots)
-        place(*root, screen, -1);
+        place(*root, screen, -1, false);
 }
 
 const UiElement* UiLayout::find(const GameObject& object) const {
@@ -139,7 +153,7 @@ UiRect UiLayout::freeRect(GameObject& child, const UiRect& parentRect) const {
     return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
 }
 
-void UiLayout::place(GameObject& object, const UiRect& rect, int parent) {
+void UiLayout::place(GameObject& object, const UiRect& rect, int parent, bool stackedByParent) {
     int self = parent;
     if (isUi(object)) {
         UiElement e;
@@ -158,9 +172,10 @@ void UiLayout::place(GameObject& object, const UiRect& rect, int parent) {
     }
     const std::vector<GameObject*> children = childrenOf(object);
     const PanelLayout* layout = stackingLayout(object);
+    if (!layout && stackedByParent && !isUi(object)) layout = &containerStack();
     if (!layout) {
         for (GameObject* c : children) {
-            if (c->activeSelf()) place(*c, freeRect(*c, rect), self);
+            if (c->activeSelf()) place(*c, freeRect(*c, rect), self, false);
         }
         return;
     }
@@ -171,7 +186,7 @@ void UiLayout::place(GameObject& object, const UiRect& rect, int parent) {
     for (GameObject* c : children) {
         if (!c->activeSelf()) continue;
         if (!stacked(*c) || dressesParent(*c)) {
-            place(*c, freeRect(*c, rect), self);
+            place(*c, freeRect(*c, rect), self, false);
             continue;
         }
         const Vec2 size = preferredSize(*c);
@@ -181,7 +196,7 @@ void UiLayout::place(GameObject& object, const UiRect& rect, int parent) {
         else
             r = {along, rect.y + (rect.height - size.y) * 0.5f, size.x, size.y};
         along += (vertical ? size.y : size.x) + layout->spacing;
-        place(*c, r, self);
+        place(*c, r, self, true);
     }
 }
 

@@ -9,7 +9,8 @@
 // - Without one: a panel fills its parent, or, when it stacks and fits, wraps its children and sits centred;
 //   a text is as big as its laid-out lines; a button, a slider and an image have default sizes and sit
 //   centred, except that an image or a text on a button covers the button (a highlight, a lock, the label);
-//   any other object is a container with its parent's rectangle, or with its children's when it is stacked.
+//   any other object is a container with its parent's rectangle, or, when its parent stacks it, a column of
+//   what it holds.
 // - The active children of a stacking panel sit one after another in child order, centred across the stack
 //   and centred as a block along it, unless their RectTransform says ignoreLayout.
 // - Roots draw in the order of their canvas's sorting order, then in creation order; within a root, parents
@@ -107,7 +108,7 @@ class UiLayout {
     static Vec2 preferredSize(const GameObject& object);
 
   private:
-    void place(GameObject& object, const UiRect& rect, int parent);
+    void place(GameObject& object, const UiRect& rect, int parent, bool stackedByParent);
     UiRect freeRect(GameObject& child, const UiRect& parentRect) const;
 
     std::vector<UiElement> elements_;
