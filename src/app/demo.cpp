@@ -212,6 +212,16 @@ class Autopilot {
     Autopilot(Engine& engine, std::ostream& out) : engine_(engine), timeline_(engine, out) {}
 
     int run(const DemoOptions& options) {
+        begin(options);
+        while (running()) {
+            engine_.step();
+            afterStep();
+        }
+        return end();
+    }
+
+    void begin(const DemoOptions& options) {
+        options_ = options;
         timeline_.say("demo: cash " + std::to_string(progress::totalCash(engine_.prefs())) + " at start");
         network_ = options.network;
         if (network_) {
@@ -219,41 +229,48 @@ class Autopilot {
                 if (const std::string line = describe(a); !line.empty()) timeline_.say(line);
             });
         }
-        int seenLoads = engine_.scenes().loadCount();
-        while (!engine_.quitRequested() && engine_.time().realtimeSinceStartup < options.maxSeconds) {
-            engine_.step();
-            now_ = engine_.time().realtimeSinceStartup;
-            if (engine_.scenes().loadCount() != seenLoads) {
-                seenLoads = engine_.scenes().loadCount();
-                sceneLoaded();
-                continue;
-            }
-            reportMemoryGate();
-            reportFailure();
-            reportAlert();
-            // A full-screen ad covers the game: the player can only watch it. After a click the player is
-            // away in the browser until the app comes back.
-            if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
-                continue;
-            tick();
+        seenLoads_ = engine_.scenes().loadCount();
+    }
+
+    bool running() const {
+        return !engine_.quitRequested() && engine_.time().realtimeSinceStartup < options_.maxSeconds;
+    }
+
+    void afterStep() {
+        now_ = engine_.time().realtimeSinceStartup;
+        if (engine_.scenes().loadCount() != seenLoads_) {
+            seenLoads_ = engine_.scenes().loadCount();
+            sceneLoaded();
+            return;
         }
+        reportMemoryGate();
+        reportFailure();
+        reportAlert();
+        // A full-screen ad covers the game: the player can only watch it. After a click the player is
+        // away in the browser until the app comes back.
+        if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
+            return;
+        tick();
+    }
+
+    int end() {
         // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
         const bool finished = leftThroughExit_ && engine_.quitRequested();
         if (!finished) {
             timeline_.say(engine_.quitRequested()
                               ? std::string("demo failed: the autopilot could not finish the road")
                               : "demo failed: the road was not finished in " +
-                                    std::to_string(static_cast<int>(options.maxSeconds)) + " s");
+                                    std::to_string(static_cast<int>(options_.maxSeconds)) + " s");
         }
         engine_.quit();
         if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
                       unlockedSummary());
-        if (options.analytics) {
+        if (options_.analytics) {
             int revenue = 0;
-            for (const AnalyticsEvent& e : options.analytics->events())
+            for (const AnalyticsEvent& e : options_.analytics->events())
                 revenue += e.name.rfind("adValue.CurrencyCode = ", 0) == 0 ? 1 : 0;
-            timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
+            timeline_.say("analytics: " + std::to_string(options_.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
         }
         if (network_) {
@@ -643,6 +660,8 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    DemoOptions options_;
+    int seenLoads_ = 0;
     Hunter hunter_{engine_};
     NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
@@ -676,6 +695,27 @@ class Autopilot {
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
     Autopilot autopilot(engine, out);
     return autopilot.run(options);
+}
+
+struct DemoAutopilot::Pilot : Autopilot {
+    using Autopilot::Autopilot;
+};
+
+DemoAutopilot::DemoAutopilot(Engine& engine, std::ostream& out, const DemoOptions& options)
+    : pilot_(std::make_unique<Pilot>(engine, out)) {
+    pilot_->begin(options);
+}
+
+DemoAutopilot::~DemoAutopilot() = default;
+
+bool DemoAutopilot::afterFrame() {
+    if (!pilot_->running()) return false;
+    pilot_->afterStep();
+    return pilot_->running();
+}
+
+int DemoAutopilot::finish() {
+    return pilot_->end();
 }
 
 }  // namespace hunt::app

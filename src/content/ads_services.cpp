@@ -27,6 +27,7 @@ void buildAnalytics(Builder& b) {
 void buildAds(Builder& b) {
     const AdsContentSettings& settings = adsContentSettings();
     GameObject& root = b.object("AdsManager");
+    root.addComponent<CanvasOrder>().sortingOrder = 90;  // the ad panels come up over the scene's UI
     Transform* r = &root.transform();
     // The tracking-permission request sits with the ads, as an iOS build asks before the SDK starts.
     root.addComponent<AttPermissionRequest>();
@@ -70,9 +71,10 @@ void buildAds(Builder& b) {
 
     GameObject& canvas = b.object("AdLoadingCanvas", r);
     GameObject& background = b.panel("AdLoadingBackGround", &canvas.transform(), true);
+    b.backdrop(background, Color{0.f, 0.f, 0.f, 0.85f});
     GameObject& timer = b.panel("AdTimerPanel", &canvas.transform(), true);
     b.text("AdTimerTitle", &timer.transform(), "Ad starting in");
-    Text& countdown = b.text("AdCountdown", &timer.transform(), "5", 48);
+    Text& countdown = b.text("AdCountdown", &timer.transform(), "5", 96);
     facade._LoadingAdStuff = {Ref<GameObject>(canvas), Ref<GameObject>(timer), Ref<GameObject>(background), 5,
                               Ref<Text>(countdown)};
 }

@@ -61,7 +61,7 @@ std::vector<Ref<GameObject>> levelButtons(Builder& b, Transform* parent, UIButto
 // must apply as soon as the menu comes up, with their listeners bound before the panel can first open.
 void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNenu& menu) {
     Transform* s = &panel.transform();
-    b.text("SettingsTitle", s, "Settings", 32);
+    b.text("SettingsTitle", s, "Settings", Builder::kTitleSize);
 
     GraphicSettingsController& graphics = host.addComponent<GraphicSettingsController>();
     struct Step {
@@ -143,11 +143,16 @@ void buildMainMenuScene(Engine& engine) {
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
     Transform* c = &canvas.transform();
     MainNenu& menu = canvas.addComponent<MainNenu>();
+    AudioSource& music = b.object("MenuMusic").addComponent<AudioSource>();
+    music.clip = AudioClip{"Menu music", 16.f};
+    music.loop = true;
+    music.playOnAwake = true;
+    music.mixerGroup = "music";
     UIButtonHandler& handler = canvas.addComponent<UIButtonHandler>();
 
     GameObject& menuPanel = b.panel("MainMenuPanel", c, true);
     Transform* m = &menuPanel.transform();
-    b.text("GameTitle", m, "HUNT", 48);
+    b.text("GameTitle", m, "HUNT", 120);
     menu.TotalCash.emplace_back(b.text("MenuCashText", m, "0"));
     b.button("RewardVideoButton", m, "Free 1000 Cash", menu, &MainNenu::VideoReword);
     b.button("SettingsButton", m, "Settings", menu, &MainNenu::SettingButton);
@@ -157,10 +162,10 @@ void buildMainMenuScene(Engine& engine) {
     b.button("MoreGamesButton", m, "More Games", menu, &MainNenu::MoreGame);
 
     GameObject& mode1 = b.panel("Mode1LevelSelect", m, true);
-    b.text("Mode1Title", &mode1.transform(), "Mode 1: Open Country", 28);
+    b.text("Mode1Title", &mode1.transform(), "Mode 1: Open Country", 44);
     handler.mode1levelbuttons = levelButtons(b, &mode1.transform(), handler, 1, mode1Levels());
     GameObject& mode2 = b.panel("Mode2LevelSelect", m, true);
-    b.text("Mode2Title", &mode2.transform(), "Mode 2: Big Game", 28);
+    b.text("Mode2Title", &mode2.transform(), "Mode 2: Big Game", 44);
     handler.mode2levelbuttons = levelButtons(b, &mode2.transform(), handler, 2, mode2Levels());
     menu.TotalCash.emplace_back(b.text("LevelSelectCashText", m, "0"));
     buildVideoBonus(b, c, m, menu);
@@ -172,6 +177,27 @@ void buildMainMenuScene(Engine& engine) {
     b.text("ExitQuestion", &exitPanel.transform(), "Do you really want to quit?");
     b.button("ExitYesButton", &exitPanel.transform(), "Yes", menu, &MainNenu::ExitYes);
     b.button("ExitNoButton", &exitPanel.transform(), "No", menu, &MainNenu::ExitNo);
+    // Beside the medium-rectangle banner.
+    b.place(exitPanel, {0.5f, 0.5f}, {360.f, 0.f});
+    b.place(c->find("BonusPanel")->gameObject(), {0.5f, 0.5f}, {360.f, 0.f});
+
+    // Where the window draws the menu: the title and the menu's buttons down the left, the cash at the top
+    // right (the top banner takes the top centre), the two level selects side by side.
+    b.overlay(menuPanel);
+    b.arrange(menuPanel, {{"GameTitle", {0.f, 0.f}, {70.f, 120.f}},
+                          {"MenuCashText", {1.f, 0.f}, {-60.f, 40.f}},
+                          {"RewardVideoButton", {0.f, 0.f}, {60.f, 330.f}},
+                          {"SettingsButton", {0.f, 0.f}, {60.f, 434.f}},
+                          {"PrivacyPolicyButton", {0.f, 0.f}, {60.f, 538.f}},
+                          {"RateUsButton", {0.f, 0.f}, {60.f, 642.f}},
+                          {"MoreGamesButton", {0.f, 0.f}, {60.f, 746.f}},
+                          {"ExitButton", {0.f, 0.f}, {60.f, 850.f}},
+                          {"BonusButton", {0.f, 0.f}, {60.f, 954.f}},
+                          {"Mode1LevelSelect", {0.f, 0.5f}, {600.f, 40.f}},
+                          {"Mode2LevelSelect", {0.f, 0.5f}, {1200.f, 40.f}},
+                          {"LevelSelectCashText", {1.f, 1.f}, {-60.f, -40.f}}});
+    for (const Ref<Text>& cash : menu.TotalCash)
+        cash->color = Color{1.f, 0.84f, 0.3f, 1.f};
 
     menu.MainMenuPanel = Ref<GameObject>(menuPanel);
     menu.SettingPanel = Ref<GameObject>(settings);

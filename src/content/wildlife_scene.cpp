@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/looks.h"
 #include "npc/remove_body.h"
 #include "platform/kit.h"
 #include "wildlife/ai_character_nav_mesh.h"
@@ -43,6 +44,7 @@ void sheep(Builder& b, Transform* level, const AnimalSpot& spot, GameObject& pas
     animation.addClip("Idle", 2.f);
     animation.addClip("Walk", 1.f);
     o.addComponent<SheepAnimationBehavior>();
+    looks::animal(o, AnimalKind::Sheep);
     SheepAI& ai = o.addComponent<SheepAI>();
     ai.centrePoint = Ref<GameObject>(pasture);
     ai.range = range;
@@ -58,6 +60,8 @@ void lion(Builder& b, Transform* level, const AnimalSpot& spot, const std::vecto
     walk.waypoints = route;
     GameObject& running = b.object(spot.name + " Running Body", &o.transform());
     GameObject& death = b.object(spot.name + " Death Body", &o.transform(), Vec3{0.f}, 0.f, false);
+    looks::animal(running, AnimalKind::Lion);
+    looks::animal(death, AnimalKind::Lion, true);
     LionDeathHandler& handler = o.addComponent<LionDeathHandler>();
     handler.runningAnimationBody = Ref<GameObject>(running);
     handler.deathAnimationBody = Ref<GameObject>(death);
@@ -71,6 +75,7 @@ void elephant(Builder& b, Transform* level, const AnimalSpot& spot,
     creatureBody(b, o, kElephantShape);
     agentFor(o, 1.5f, 0.9f, 3.f);
     AICharacterNavMesh& walk = o.addComponent<AICharacterNavMesh>();
+    looks::animal(o, AnimalKind::Elephant);
     walk.waypoints = route;
     walk.waitTimeAtWaypoint = 6.f;
     AudioSource& voice = o.addComponent<AudioSource>();
@@ -87,6 +92,7 @@ void elephant(Builder& b, Transform* level, const AnimalSpot& spot,
 void reindeer(Builder& b, Transform* level, const AnimalSpot& spot) {
     GameObject& o = b.object(spot.name, level, spot.position);
     creatureBody(b, o, kReindeerShape);
+    looks::animal(o, AnimalKind::Reindeer);
     NavMeshAgent& agent = agentFor(o, 4.f, 0.4f, 1.3f);
     CreatureHealth& health = o.addComponent<CreatureHealth>();
     health.hitPoints = spot.hitPoints;

@@ -231,6 +231,7 @@ void Engine::step() {
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
     prefs_->endFrame();
+    if (presenter_) presenter_();
 }
 
 void Engine::runFrames(int frames) {
