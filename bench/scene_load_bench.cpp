@@ -1,10 +1,11 @@
 // What a level scene's load costs: the frame that builds the scene of a mode with one of its levels chosen,
-// bakes its navigation mesh and starts it (the level controller switches the level on and its agents join
-// the mesh).
+// bakes the level's navigation mesh (or, cached, takes the one baked when the game was built, as hunt does)
+// and starts it (the level controller switches the level on and its agents join the mesh).
 //
 //   scripts/build bench && taskset -c 2 build/bench/hunt_bench --benchmark_filter=LevelSceneLoad
 #include <benchmark/benchmark.h>
 
+#include "content/baked_meshes.h"
 #include "content/scenes.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
@@ -18,6 +19,7 @@ void BM_LevelSceneLoad(benchmark::State& state) {
     UIButtonHandler::levelIndex = static_cast<int>(state.range(1));
     Engine engine;
     content::registerScenes(engine);
+    if (state.range(2) != 0) engine.navigation().setBakedMeshes(content::bakedMeshes());
     for (auto _ : state) {
         engine.scenes().loadScene(buildIndex);
         engine.step();
@@ -25,11 +27,9 @@ void BM_LevelSceneLoad(benchmark::State& state) {
     UIButtonHandler::levelIndex = 0;
 }
 BENCHMARK(BM_LevelSceneLoad)
-    ->ArgNames({"scene", "level"})
-    ->Args({scene::kMode1Levels, 0})
-    ->Args({scene::kMode1Levels, 2})
-    ->Args({scene::kMode2Levels, 0})
-    ->Args({scene::kMode2Levels, 1})
+    ->ArgNames({"scene", "level", "cached"})
+    ->ArgsProduct({{scene::kMode1Levels}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{scene::kMode2Levels}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/options.h"
+#include "app/play_front_end.h"
 #include "app/script_runner.h"
 #include "app/store_commands.h"
 #include "app/ui_commands.h"
@@ -159,11 +160,11 @@ void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& service
     addStoreCommands(runner, engine);
 }
 
-int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFrontEnd* playFrontEnd) {
     // The engine logs while it starts (the store's complaints), before the output is chosen; hold those
     // lines until the sinks are attached.
     LogHold held;
-    CLI::App app{"Hunt: a first-person hunting game, headless"};
+    CLI::App app{"Hunt: a first-person hunting game"};
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("hunt ") + HUNT_VERSION, "Print the version and exit");
     app.footer(kHelpFooter);
@@ -210,6 +211,20 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string scriptPath;
     run->add_option("SCRIPT", scriptPath, "The script file")->required();
     (void)demo;
+    CLI::App* play = app.add_subcommand("play", "Play in a desktop window with mouse and keyboard");
+    PlayOptions playOptions;
+    play->add_flag("--autopilot", playOptions.autopilot, "Let the demo's autopilot play, in the window");
+    play->add_option("--script", playOptions.script, "Run a script's commands in the window (see hunt run)");
+    play->add_option("--frames", playOptions.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    play->add_flag("--report-fps", playOptions.reportFps,
+                   "Run the frames unpaced and print the frame rate and the time per frame");
+    play->add_option("--width", playOptions.width, "Window width in pixels (default 1280)")
+        ->check(CLI::Range(1, 16384));
+    play->add_option("--height", playOptions.height, "Window height in pixels (default 720)")
+        ->check(CLI::Range(1, 16384));
+    play->add_flag("--fullscreen", playOptions.fullscreen, "Fill the screen");
+    play->get_option("--autopilot")->excludes("--script");
 
     try {
         app.parse(argc, argv);
@@ -268,6 +283,56 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     // standard error, and with HUNT_LOG=1 (any value but empty or 0) every line of its log.
     const char* logAll = std::getenv("HUNT_LOG");
     const bool verbose = logAll && *logAll && std::string_view(logAll) != "0";
+
+    if (play->parsed()) {
+        if (!playFrontEnd) {
+            err << "hunt: this build has no window; try `hunt demo` or `hunt run SCRIPT`\n";
+            return kExitFailedRun;
+        }
+        std::string scriptText;
+        if (!playOptions.script.empty()) {
+            if (auto error = readScriptFile(playOptions.script, scriptText)) {
+                err << "hunt: " << *error << "\n";
+                return kExitUsage;
+            }
+        }
+        // The window first: without a display nothing of the game starts, so nothing is saved.
+        if (auto failure = playFrontEnd->open(playOptions)) {
+            err << "hunt: " << *failure << "; try `hunt demo` or `hunt run SCRIPT` instead\n";
+            return kExitFailedRun;
+        }
+        // A script prints every log line itself, as `hunt run` does; a person or the autopilot sees the
+        // warnings and errors on standard error, as the demo does.
+        ConsoleLogSink console(err, verbose ? LogLevel::Info : LogLevel::Warning);
+        std::optional<ScopedLogSink> attached;
+        if (playOptions.script.empty()) {
+            attached.emplace(console);
+            held.release();
+        }
+        // A person plays at the wall clock's pace; a script keeps the fixed step unless --realtime asks,
+        // and a frame-rate measure runs unpaced.
+        const bool paced = !playOptions.reportFps && (playOptions.script.empty() || realtime);
+        auto session = startSession(dataDir, seed, paced, openUrls, ads, err);
+        if (!session) {
+            ScopedLogSink shown(problems);
+            held.release();
+            return kExitUsage;
+        }
+        Engine& engine = *session->engine;
+        AdServices& services = *session->services;
+        PlaySession playSession{
+            engine,
+            services,
+            out,
+            err,
+            scriptText,
+            [&engine, &services](ScriptRunner& runner) { addScriptCommands(runner, engine, services); },
+            [&held] { held.release(); }};
+        const int code = playFrontEnd->play(playSession);
+        const bool unsaved = reportUnsavedStore(engine, err);
+        if (code != kExitOk) return code;
+        return unsaved ? kExitFailedRun : kExitOk;
+    }
     ConsoleLogSink console(err, verbose ? LogLevel::Info : LogLevel::Warning);
     ScopedLogSink attached(console);
     held.release();

@@ -15,11 +15,13 @@
 #include "level/progress.h"
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
+#include "menus/alert_message.h"
 #include "platform/ads/simulated_network.h"
 #include "platform/analytics/simulated_analytics.h"
 #include "platform/engine.h"
 #include "platform/kit.h"
 #include "wildlife/elephant_sound_player.h"
+#include "wildlife/hit_body.h"
 #include "wildlife/lion_ai.h"
 #include "wildlife/sheep_ai.h"
 
@@ -96,7 +98,26 @@ std::string wildlifeSummary(Engine& engine) {
     add(engine.findObjectsOfType<SheepAI>().size(), "sheep", "sheep");
     add(engine.findObjectsOfType<LionAI>().size(), "lion", "lions");
     add(engine.findObjectsOfType<ElephantSoundPlayer>().size(), "elephant", "elephants");
+    add(engine.findObjectsOfType<HitBody>().size(), "reindeer", "reindeer");
     return out;
+}
+
+// The live wildlife that walks on when it is hit, which the autopilot startles once per level.
+CreatureHealth* shyAnimal(Engine& engine) {
+    for (HitBody* walker : engine.findObjectsOfType<HitBody>()) {
+        CreatureHealth* h = walker->getComponent<CreatureHealth>();
+        if (h && !h->dead()) return h;
+    }
+    return nullptr;
+}
+
+// The mark a hit sent the walker to: the one before the index of the next call.
+std::string sentTo(const HitBody& walker) {
+    const int count = static_cast<int>(walker.waypoints.size());
+    if (count == 0) return "nowhere";
+    const GameObject* w =
+        walker.waypoints[static_cast<std::size_t>((walker.currentWaypointIndex + count - 1) % count)].get();
+    return w ? w->name() : "?";
 }
 
 std::string counterText(const GameManager& gm) {
@@ -173,9 +194,10 @@ class FailZoneWatcher : public Component {
 };
 
 enum class Phase {
-    Splash,        // waiting to read the privacy panel, or for the splash to load the menu
+    Splash,        // waiting to read the privacy panel, then tapping the loading indicator
     Menu,          // reading the main menu
     MenuSettings,  // in the settings panel
+    MenuBonus,     // in the video bonus popup
     MenuLeaving,   // a button was pressed; waiting for the next scene
     Exiting,       // the exit confirmation is up
     Briefing,      // waiting for the typed briefing and its OK button
@@ -190,6 +212,16 @@ class Autopilot {
     Autopilot(Engine& engine, std::ostream& out) : engine_(engine), timeline_(engine, out) {}
 
     int run(const DemoOptions& options) {
+        begin(options);
+        while (running()) {
+            engine_.step();
+            afterStep();
+        }
+        return end();
+    }
+
+    void begin(const DemoOptions& options) {
+        options_ = options;
         timeline_.say("demo: cash " + std::to_string(progress::totalCash(engine_.prefs())) + " at start");
         network_ = options.network;
         if (network_) {
@@ -197,40 +229,48 @@ class Autopilot {
                 if (const std::string line = describe(a); !line.empty()) timeline_.say(line);
             });
         }
-        int seenLoads = engine_.scenes().loadCount();
-        while (!engine_.quitRequested() && engine_.time().realtimeSinceStartup < options.maxSeconds) {
-            engine_.step();
-            now_ = engine_.time().realtimeSinceStartup;
-            if (engine_.scenes().loadCount() != seenLoads) {
-                seenLoads = engine_.scenes().loadCount();
-                sceneLoaded();
-                continue;
-            }
-            reportMemoryGate();
-            reportFailure();
-            // A full-screen ad covers the game: the player can only watch it. After a click the player is
-            // away in the browser until the app comes back.
-            if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
-                continue;
-            tick();
+        seenLoads_ = engine_.scenes().loadCount();
+    }
+
+    bool running() const {
+        return !engine_.quitRequested() && engine_.time().realtimeSinceStartup < options_.maxSeconds;
+    }
+
+    void afterStep() {
+        now_ = engine_.time().realtimeSinceStartup;
+        if (engine_.scenes().loadCount() != seenLoads_) {
+            seenLoads_ = engine_.scenes().loadCount();
+            sceneLoaded();
+            return;
         }
+        reportMemoryGate();
+        reportFailure();
+        reportAlert();
+        // A full-screen ad covers the game: the player can only watch it. After a click the player is
+        // away in the browser until the app comes back.
+        if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
+            return;
+        tick();
+    }
+
+    int end() {
         // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
         const bool finished = leftThroughExit_ && engine_.quitRequested();
         if (!finished) {
             timeline_.say(engine_.quitRequested()
                               ? std::string("demo failed: the autopilot could not finish the road")
                               : "demo failed: the road was not finished in " +
-                                    std::to_string(static_cast<int>(options.maxSeconds)) + " s");
+                                    std::to_string(static_cast<int>(options_.maxSeconds)) + " s");
         }
         engine_.quit();
         if (network_) network_->setObserver({});
         timeline_.say("demo over: cash " + std::to_string(progress::totalCash(engine_.prefs())) + ", " +
                       unlockedSummary());
-        if (options.analytics) {
+        if (options_.analytics) {
             int revenue = 0;
-            for (const AnalyticsEvent& e : options.analytics->events())
+            for (const AnalyticsEvent& e : options_.analytics->events())
                 revenue += e.name.rfind("adValue.CurrencyCode = ", 0) == 0 ? 1 : 0;
-            timeline_.say("analytics: " + std::to_string(options.analytics->events().size()) +
+            timeline_.say("analytics: " + std::to_string(options_.analytics->events().size()) +
                           " events sent, " + std::to_string(revenue) + " of them ad revenue");
         }
         if (network_) {
@@ -304,6 +344,9 @@ class Autopilot {
         timeline_.say("scene " + std::to_string(index) + " \"" + engine_.scenes().activeSceneName() +
                       "\" loaded");
         announced_ = false;
+        bonusVisited_ = false;
+        shyStartled_ = false;
+        cashRewardAsked_ = false;
         npcs_.reset();
         watchFailZones();
         if (index == scene::kLaunch)
@@ -325,6 +368,29 @@ class Autopilot {
         failedShown_ = failed;
     }
 
+    // Said as an alert comes up or changes, even behind a full-screen ad.
+    void reportAlert() {
+        const AlertMessage* alert = AlertMessage::instance.get();
+        const bool up = alert && isActive(alert->alertPanel);
+        const Text* title = up ? alert->titleText.get() : nullptr;
+        const Text* message = up ? alert->messageText.get() : nullptr;
+        const std::string shown =
+            up ? "\"" + (title ? title->text : "") + "\": " + (message ? message->text : "") : "";
+        if (up && shown != alertShown_) {
+            timeline_.say("alert " + shown);
+            alertAt_ = now_;
+        }
+        alertShown_ = shown;
+    }
+
+    // An alert that wants OK gets it once it has been read; the autopilot does nothing else meanwhile.
+    bool answerAlert() {
+        const AlertMessage* alert = AlertMessage::instance.get();
+        if (!alert || !isActive(alert->alertPanel) || !isActive(alert->okayButton)) return false;
+        if (now_ >= alertAt_ + kReadSeconds) press("AlertOkButton");
+        return true;
+    }
+
     void watchFailZones() {
         for (playertrigger* zone : engine_.findObjectsOfType<playertrigger>(true)) {
             zone->gameObject().addComponent<FailZoneWatcher>().onPrey = [this](const std::string& prey) {
@@ -337,10 +403,12 @@ class Autopilot {
     }
 
     void tick() {
+        if (answerAlert()) return;
         switch (phase_) {
             case Phase::Splash: return splash();
             case Phase::Menu:
             case Phase::MenuSettings:
+            case Phase::MenuBonus:
             case Phase::Exiting: return menu();
             case Phase::MenuLeaving:
             case Phase::Leaving: return;
@@ -361,11 +429,17 @@ class Autopilot {
             } else {
                 timeline_.say("splash: privacy accepted before, loading the menu");
                 waitingForPrivacy_ = false;
+                phaseAt_ = now_ + kReadSeconds;
             }
         }
         if (waitingForPrivacy_ && due()) {
             waitingForPrivacy_ = false;
-            press("PrivacyAcceptButton");
+            if (press("PrivacyAcceptButton")) phaseAt_ = now_ + kReadSeconds;
+            return;
+        }
+        // The loading indicator offers to go on at once rather than wait out the splash.
+        if (!waitingForPrivacy_ && due() && findActive(engine_, "LoadingContinueButton")) {
+            if (press("LoadingContinueButton")) go(Phase::MenuLeaving);
         }
     }
 
@@ -388,6 +462,22 @@ class Autopilot {
             if (press("SettingsButton")) go(Phase::MenuSettings, kReadSeconds);
             return;
         }
+        if (phase_ == Phase::Menu && !lockTried_) {
+            lockTried_ = true;
+            if (const std::string lock = firstLock(); !lock.empty()) {
+                if (press(lock)) go(Phase::Menu, kReadSeconds);
+                return;
+            }
+        }
+        if (phase_ == Phase::Menu && !bonusVisited_) {
+            bonusVisited_ = true;
+            if (findActive(engine_, "BonusButton") && press("BonusButton")) {
+                go(Phase::MenuBonus, kReadSeconds);
+                bonusWatched_ = false;
+                return;
+            }
+        }
+        if (phase_ == Phase::MenuBonus) return videoBonus();
         if (phase_ == Phase::MenuSettings) {
             if (Slider* music = sliderNamed("MusicSlider")) {
                 music->slide(kDemoMusicVolume);
@@ -404,6 +494,42 @@ class Autopilot {
             return;
         }
         if (press("ExitButton")) go(Phase::Exiting, kReadSeconds);
+    }
+
+    // The padlock of the first locked level of either mode, or empty when every level is open.
+    std::string firstLock() {
+        const UIButtonHandler* nav = engine_.findObjectOfType<UIButtonHandler>();
+        if (!nav) return {};
+        for (const auto* buttons : {&nav->mode1levelbuttons, &nav->mode2levelbuttons}) {
+            for (const Ref<GameObject>& o : *buttons) {
+                if (!o) continue;
+                const Button* b = o->getComponent<Button>();
+                const auto& children = o->transform().children();
+                if (b && !b->interactable && children.size() > 1) return children[1]->gameObject().name();
+            }
+        }
+        return {};
+    }
+
+    std::string bonusCount() {
+        return textOf(engine_, "BonusWatchedText") + " of " + textOf(engine_, "BonusTotalText");
+    }
+
+    // One rewarded video toward the bonus on every visit, until the bonus is paid and the counter is gone.
+    void videoBonus() {
+        const bool counting = findActive(engine_, "BonusCounter") != nullptr;
+        if (!bonusWatched_ && counting) {
+            bonusWatched_ = true;
+            timeline_.say("bonus: " + bonusCount() + " videos watched");
+            if (press("BonusWatchButton")) go(Phase::MenuBonus, kReadSeconds);
+            return;
+        }
+        if (!bonusWatched_)
+            timeline_.say("bonus: paid before, nothing left to count");
+        else
+            timeline_.say("bonus: " + (counting ? bonusCount() + " videos watched" : std::string("paid")) +
+                          ", cash " + textOf(engine_, "MenuCashText"));
+        if (press("BonusCloseButton")) go(Phase::Menu, kReadSeconds);
     }
 
     Slider* sliderNamed(const std::string& name) {
@@ -459,12 +585,28 @@ class Autopilot {
             doubled_ = false;
             return;
         }
-        // The autopilot walks up to the prey, aims and fires the weapon in hand; a shot can miss.
-        const Hunter::Shot shot = hunter_.hunt(GameManager::IsCompleted ? nullptr : nextTarget());
+        if (!tipClosed_ && findActive(engine_, "HuntTipButton")) {
+            tipClosed_ = true;
+            if (press("HuntTipButton"))
+                timeline_.say(findActive(engine_, "HuntTipButton") ? "  the tip stays" : "  the tip is gone");
+            return;
+        }
+        // The autopilot walks up to the prey, aims and fires the weapon in hand; a shot can miss. Before the
+        // prey, it startles the level's shy animal with one hit, to see it go.
+        CreatureHealth* shy = shyStartled_ ? nullptr : shyAnimal(engine_);
+        const Hunter::Shot shot = hunter_.hunt(GameManager::IsCompleted ? nullptr : shy ? shy : nextTarget());
         if (!shot.record) return;
         const ShotRecord& r = *shot.record;
         if (r.target != shot.aimedAt) {
             timeline_.say("  missed " + shot.aimedAt + (r.target.empty() ? "" : ": hit " + r.target));
+            return;
+        }
+        if (shy && shot.aimedAt == shy->gameObject().name()) {
+            shyStartled_ = true;
+            if (const HitBody* walker = shy->getComponent<HitBody>()) {
+                timeline_.say("hit " + shot.aimedAt + ": it trots on to " + sentTo(*walker) + ", " +
+                              std::to_string(static_cast<int>(shy->hitPoints)) + " hp left");
+            }
             return;
         }
         if (!r.killed) return;
@@ -480,21 +622,32 @@ class Autopilot {
 
     void won(GameManager& gm) {
         if (!due()) return;
-        if (!doubled_) {
+        const auto* screen = gm.winPanel->getComponent<LevelWinController>();
+        if (cashRewardAsked_) {
+            // The in-level cash reward, taken once per run after the doubling: the screen's total follows it.
+            cashRewardAsked_ = false;
+            const Text* total = screen ? screen->totalCashText.get() : nullptr;
+            timeline_.say("  reward screen now: \"" + (total ? total->text : std::string("?")) + "\"");
+        } else if (!doubled_) {
             // The reward screen is up since the frame after the panel. Doubling asks for a rewarded ad; what
             // it grants arrives later, so the screen is read again before moving on.
             doubled_ = true;
-            const auto* screen = gm.winPanel->getComponent<LevelWinController>();
             const Text* reward = screen ? screen->rewardText.get() : nullptr;
             timeline_.say("reward screen: \"" + (reward ? reward->text : std::string("?")) + "\"");
             press("WinDoubleRewardButton");
             phaseAt_ = now_ + kWinPanelSeconds;
             return;
+        } else {
+            const Text* reward = screen ? screen->rewardText.get() : nullptr;
+            timeline_.say("  reward screen now: \"" + (reward ? reward->text : std::string("?")) +
+                          "\", cash " + std::to_string(progress::totalCash(engine_.prefs())));
+            if (!cashRewardTaken_) {
+                cashRewardTaken_ = cashRewardAsked_ = true;
+                press("WinCashRewardButton");
+                phaseAt_ = now_ + kWinPanelSeconds;
+                return;
+            }
         }
-        const auto* screen = gm.winPanel->getComponent<LevelWinController>();
-        const Text* reward = screen ? screen->rewardText.get() : nullptr;
-        timeline_.say("  reward screen now: \"" + (reward ? reward->text : std::string("?")) + "\", cash " +
-                      std::to_string(progress::totalCash(engine_.prefs())));
         const bool last = UIButtonHandler::levelIndex + 1 >= static_cast<int>(gm.levels.size());
         if (press("WinNextLevelButton")) {
             if (last) {
@@ -507,6 +660,8 @@ class Autopilot {
 
     Engine& engine_;
     Timeline timeline_;
+    DemoOptions options_;
+    int seenLoads_ = 0;
     Hunter hunter_{engine_};
     NpcTimeline npcs_;
     SimulatedAdsNetwork* network_ = nullptr;
@@ -519,6 +674,15 @@ class Autopilot {
     bool settingsDone_ = false;
     bool pausedOnce_ = false;
     bool doubled_ = false;
+    bool cashRewardTaken_ = false;  // the in-level cash reward, once per run
+    bool cashRewardAsked_ = false;  // and its ad is on its way
+    bool lockTried_ = false;        // a locked level's padlock, once per run
+    bool bonusVisited_ = false;     // the video bonus, once per menu visit
+    bool bonusWatched_ = false;     // a video of it asked for on this visit
+    bool tipClosed_ = false;        // the HUD's tip, once per run
+    bool shyStartled_ = false;      // the level's shy animal has been hit this level
+    double alertAt_ = 0.0;
+    std::string alertShown_;
     bool failAnnounced_ = false;  // this level's failure request has had its line
     bool failedShown_ = false;    // the level-failed panel is up and has had its line
     int modesDone_ = 0;
@@ -531,6 +695,27 @@ class Autopilot {
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options) {
     Autopilot autopilot(engine, out);
     return autopilot.run(options);
+}
+
+struct DemoAutopilot::Pilot : Autopilot {
+    using Autopilot::Autopilot;
+};
+
+DemoAutopilot::DemoAutopilot(Engine& engine, std::ostream& out, const DemoOptions& options)
+    : pilot_(std::make_unique<Pilot>(engine, out)) {
+    pilot_->begin(options);
+}
+
+DemoAutopilot::~DemoAutopilot() = default;
+
+bool DemoAutopilot::afterFrame() {
+    if (!pilot_->running()) return false;
+    pilot_->afterStep();
+    return pilot_->running();
+}
+
+int DemoAutopilot::finish() {
+    return pilot_->end();
 }
 
 }  // namespace hunt::app

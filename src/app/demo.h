@@ -13,6 +13,7 @@
 // is stamped with simulated real time, so two runs with the same seed and a fresh data directory print the
 // same bytes.
 
+#include <memory>
 #include <ostream>
 
 namespace hunt {
@@ -32,5 +33,22 @@ struct DemoOptions {
 // Returns 0 when the autopilot played the whole road and left through the exit confirmation, 1 when it
 // stopped before (the safety stop, or a button it could not press), which the timeline says.
 int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});
+
+// The same autopilot in a loop of the caller's (the window's): the caller steps the engine, and calls
+// afterFrame after every step; it returns false once the demo is over. finish() quits in order, prints the
+// closing lines and returns the exit code.
+class DemoAutopilot {
+  public:
+    DemoAutopilot(Engine& engine, std::ostream& out, const DemoOptions& options = {});
+    ~DemoAutopilot();
+    DemoAutopilot(const DemoAutopilot&) = delete;
+    DemoAutopilot& operator=(const DemoAutopilot&) = delete;
+    bool afterFrame();
+    int finish();
+
+  private:
+    struct Pilot;
+    std::unique_ptr<Pilot> pilot_;
+};
 
 }  // namespace hunt::app

@@ -6,6 +6,7 @@
 #include "platform/kit.h"
 #include "wildlife/ai_character_nav_mesh.h"
 #include "wildlife/elephant_sound_player.h"
+#include "wildlife/hit_body.h"
 #include "wildlife/lion_ai.h"
 #include "wildlife/lion_death_handler.h"
 #include "wildlife/sheep_ai.h"
@@ -65,6 +66,22 @@ std::string walkerLine(const AICharacterNavMesh& walker) {
     return line;
 }
 
+// A walker that goes on only when it is sent: the mark it was last sent to is the one before its index.
+std::string hitBodyLine(const HitBody& walker) {
+    const GameObject& o = walker.gameObject();
+    std::string line = o.name() + " " + at(o);
+    const CreatureHealth* health = o.getComponent<CreatureHealth>();
+    if (health && health->dead()) return line + ", dead";
+    const int count = static_cast<int>(walker.waypoints.size());
+    const NavMeshAgent* agent = walker.navAgent.get();
+    if (count == 0 || !agent) return line + ", no waypoints";
+    const bool arrived = !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance;
+    line += (arrived ? ", standing at " : ", walking to ") +
+            waypointName(walker.waypoints, (walker.currentWaypointIndex + count - 1) % count);
+    if (health) line += ", " + number(health->hitPoints) + " hp";
+    return line;
+}
+
 std::string sheepLine(const SheepAI& sheep) {
     const GameObject& o = sheep.gameObject();
     std::string line = o.name() + " " + at(o);
@@ -86,6 +103,8 @@ void addWildlifeCommands(ScriptRunner& runner, Engine& engine) {
                 runner.print("animal", lionLine(*lion));
             for (const AICharacterNavMesh* walker : engine.findObjectsOfType<AICharacterNavMesh>())
                 runner.print("animal", walkerLine(*walker));
+            for (const HitBody* walker : engine.findObjectsOfType<HitBody>())
+                runner.print("animal", hitBodyLine(*walker));
             for (const SheepAI* sheep : engine.findObjectsOfType<SheepAI>())
                 runner.print("animal", sheepLine(*sheep));
             return std::nullopt;

@@ -1,9 +1,12 @@
 #include "content/ads_services.h"
 
+#include "ads/ad_event_controller.h"
 #include "ads/admob_manager.h"
 #include "ads/ads_controller.h"
+#include "ads/att_permission_request.h"
 #include "analytics/fire_base_initializer.h"
 #include "analytics/firebase_analytics_handler.h"
+#include "content/notices.h"
 #include "platform/consent_sdk.h"
 
 namespace hunt::content {
@@ -24,7 +27,10 @@ void buildAnalytics(Builder& b) {
 void buildAds(Builder& b) {
     const AdsContentSettings& settings = adsContentSettings();
     GameObject& root = b.object("AdsManager");
+    root.addComponent<CanvasOrder>().sortingOrder = 90;  // the ad panels come up over the scene's UI
     Transform* r = &root.transform();
+    // The tracking-permission request sits with the ads, as an iOS build asks before the SDK starts.
+    root.addComponent<AttPermissionRequest>();
     ConsentGatherer& gatherer = root.addComponent<ConsentGatherer>();
     AdmobManager& manager = root.addComponent<AdmobManager>();
     AdsController& facade = root.addComponent<AdsController>();
@@ -56,15 +62,19 @@ void buildAds(Builder& b) {
     facade.TestMode = settings.testMode;
     facade._admobManager = Ref<AdmobManager>(manager);
 
+    // The facade shows this panel for a second when a reward finds no ad; its ad hooks turn that into the
+    // game's notice, which says so in words and stays long enough to be read.
     GameObject& notAvailable = b.panel("AdNotAvailablePanel", r, false);
-    b.text("AdNotAvailableText", &notAvailable.transform(), "No ad is available right now. Try again later.");
+    notAvailable.addComponent<AdEventController>().whenEnabled.addListener(
+        [] { showNotice("No ad available", "No ad is available right now. Try again later."); });
     facade.adNotAvailableImage = Ref<GameObject>(notAvailable);
 
     GameObject& canvas = b.object("AdLoadingCanvas", r);
     GameObject& background = b.panel("AdLoadingBackGround", &canvas.transform(), true);
+    b.backdrop(background, Color{0.f, 0.f, 0.f, 0.85f});
     GameObject& timer = b.panel("AdTimerPanel", &canvas.transform(), true);
     b.text("AdTimerTitle", &timer.transform(), "Ad starting in");
-    Text& countdown = b.text("AdCountdown", &timer.transform(), "5", 48);
+    Text& countdown = b.text("AdCountdown", &timer.transform(), "5", 96);
     facade._LoadingAdStuff = {Ref<GameObject>(canvas), Ref<GameObject>(timer), Ref<GameObject>(background), 5,
                               Ref<Text>(countdown)};
 }

@@ -13,6 +13,7 @@ GameObject& Builder::object(std::string name, Transform* parent, Vec3 position, 
 GameObject& Builder::panel(std::string name, Transform* parent, bool active) {
     GameObject& o = object(std::move(name), parent, Vec3{0.f}, 0.f, active);
     o.addComponent<Panel>();
+    o.addComponent<PanelLayout>();
     return o;
 }
 
@@ -49,6 +50,78 @@ Slider& Builder::slider(std::string name, Transform* parent, float value, float 
     s.maxValue = maxValue;
     s.setValueWithoutNotify(value);
     return s;
+}
+
+RectTransform& Builder::place(GameObject& object, Vec2 anchor, Vec2 offset, Vec2 size) {
+    RectTransform* rect = object.getComponent<RectTransform>();
+    if (!rect) {
+        const Vec2 own = UiLayout::preferredSize(object);
+        rect = &object.addComponent<RectTransform>();
+        rect->setSize(own.x, own.y);
+    }
+    if (size.x > 0.f && size.y > 0.f) rect->setSize(size.x, size.y);
+    rect->anchor = anchor;
+    rect->pivot = anchor;
+    rect->anchoredPosition = offset;
+    rect->ignoreLayout = true;
+    return *rect;
+}
+
+void Builder::arrange(GameObject& panel, std::initializer_list<Placement> placements) {
+    for (const Placement& p : placements) {
+        Transform* t = nullptr;
+        // Depth first, so a name deep in the panel is found as well as a direct child.
+        std::vector<Transform*> open{&panel.transform()};
+        while (!open.empty() && !t) {
+            Transform* at = open.back();
+            open.pop_back();
+            for (Transform* child : at->children()) {
+                if (child->gameObject().name() == p.name) t = child;
+                open.push_back(child);
+            }
+        }
+        if (!t) {
+            Log::error(std::string("arrange: no object named '") + p.name + "' under " + panel.name());
+            continue;
+        }
+        place(t->gameObject(), p.anchor, p.offset, p.size);
+    }
+}
+
+namespace {
+PanelLayout& layoutOf(GameObject& panel) {
+    PanelLayout* layout = panel.getComponent<PanelLayout>();
+    return layout ? *layout : panel.addComponent<PanelLayout>();
+}
+RectTransform& rectOf(GameObject& panel) {
+    RectTransform* rect = panel.getComponent<RectTransform>();
+    return rect ? *rect : panel.addComponent<RectTransform>();
+}
+}  // namespace
+
+void Builder::overlay(GameObject& panel) {
+    PanelLayout& layout = layoutOf(panel);
+    layout.stack = PanelLayout::Stack::None;
+    layout.card = false;
+    layout.fit = false;
+    RectTransform& rect = rectOf(panel);
+    rect.stretch = true;
+    rect.ignoreLayout = true;
+}
+
+void Builder::backdrop(GameObject& panel, Color shade) {
+    overlay(panel);
+    PanelLayout& layout = layoutOf(panel);
+    layout.card = true;
+    layout.cardColor = shade;
+}
+
+void Builder::row(GameObject& panel) {
+    layoutOf(panel).stack = PanelLayout::Stack::Horizontal;
+}
+
+void Builder::shortcut(Button& button, std::string key) {
+    button.gameObject().addComponent<KeyShortcut>().key = std::move(key);
 }
 
 }  // namespace hunt::content

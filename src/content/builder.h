@@ -1,7 +1,11 @@
 #pragma once
 // A small vocabulary for building scenes in code: "a panel with these children", "a text with this content".
 // Builders stay declarative; what a scene holds is data in the scene files, not logic.
+//
+// Layout for the window (see platform/engine/ui_layout.h): a panel is a card that stacks its children in a
+// centred column unless a scene says otherwise; `arrange` places a panel's objects by name in one table.
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/engine.h"
@@ -16,9 +20,10 @@ class Builder {
 
     GameObject& object(std::string name, Transform* parent = nullptr, Vec3 position = Vec3{0.f},
                        float yawDeg = 0.f, bool active = true);
+    // A card stacking its children in a centred column.
     GameObject& panel(std::string name, Transform* parent, bool active);
-    Text& text(std::string name, Transform* parent, std::string content, int fontSize = 14);
-    TextMesh& textMesh(std::string name, Transform* parent, std::string content, int fontSize = 14);
+    Text& text(std::string name, Transform* parent, std::string content, int fontSize = kTextSize);
+    TextMesh& textMesh(std::string name, Transform* parent, std::string content, int fontSize = kTextSize);
     Image& image(std::string name, Transform* parent, Picture picture = {});
     Button& button(std::string name, Transform* parent, std::string label);
     // A button whose click calls `operation` on `target`.
@@ -31,6 +36,30 @@ class Builder {
     }
     Slider& slider(std::string name, Transform* parent, float value, float minValue = 0.f,
                    float maxValue = 1.f);
+
+    // --- layout
+    static constexpr int kTextSize = 36;  // canvas units: readable on the 1920 x 1080 reference canvas
+    static constexpr int kTitleSize = 64;
+
+    // Puts `object` at `anchor` of its parent (the same point of its own rectangle sits there, so (0, 0) is
+    // the top-left corner and (0.5, 0.5) the centre), moved by `offset`; a zero size keeps its own size.
+    // It leaves any stack its parent makes.
+    RectTransform& place(GameObject& object, Vec2 anchor, Vec2 offset = Vec2{0.f}, Vec2 size = Vec2{0.f});
+    struct Placement {
+        const char* name;  // an object under the panel, at any depth
+        Vec2 anchor;
+        Vec2 offset{0.f};
+        Vec2 size{0.f};
+    };
+    void arrange(GameObject& panel, std::initializer_list<Placement> placements);
+    // The panel fills its parent and places its children itself: a HUD.
+    void overlay(GameObject& panel);
+    // The panel fills its parent with a modal shade, a backdrop behind what it holds.
+    void backdrop(GameObject& panel, Color shade = Color{0.f, 0.f, 0.f, 0.6f});
+    // The panel's children go side by side.
+    void row(GameObject& panel);
+    // The key clicks the button (a key name such as "Escape").
+    void shortcut(Button& button, std::string key);
 
   private:
     Engine& engine_;

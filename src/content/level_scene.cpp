@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "content/builder.h"
+#include "content/cash_watch.h"
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
 #include "content/levels.h"
+#include "content/looks.h"
 #include "content/npc_scene.h"
 #include "content/prey_flight.h"
 #include "content/scenes.h"
@@ -22,6 +24,7 @@
 #include "level/typing.h"
 #include "level/ui_button_handler.h"
 #include "menus/audio_manager.h"
+#include "menus/hide_button_on_click.h"
 #include "menus/sensitivity_controller.h"
 #include "view/camera_control.h"
 #include "view/skybox_controller.h"
@@ -174,6 +177,7 @@ void obstacle(Builder& b, Transform* parent, const Obstacle& rock) {
     c.size = rock.size;
     c.center = Vec3{0.f, rock.size.y * 0.5f, 0.f};
     c.navArea = Collider::NavArea::NotWalkable;
+    looks::obstacle(o, rock);
 }
 
 // A deer, boar, zebra, bear or elk: a body 1.4 m tall, its head forward at the top.
@@ -185,6 +189,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     Transform* r = &root.transform();
     gm.levels.emplace_back(root);
     buildSky(root, data.sky);
+    looks::sky(*root.getComponent<SkyboxController>()->skyboxMaterial, data);
     gm.Startpos.emplace_back(b.object("StartPoint", r, data.start, data.startYawDeg));
     gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
     gm.animalpic.push_back(Picture{data.animal});
@@ -194,6 +199,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     ground.size = Vec3{data.groundSize.x, 1.f, data.groundSize.y};
     ground.center = Vec3{0.f, -0.5f, 0.f};
     ground.navArea = Collider::NavArea::Walkable;
+    looks::ground(ground.gameObject(), data);
     for (const Obstacle& o : data.obstacles)
         obstacle(b, r, o);
 
@@ -203,6 +209,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     zoneShape.size = data.failZone.size;
     zoneShape.center = Vec3{0.f, data.failZone.size.y * 0.5f, 0.f};
     zone.addComponent<playertrigger>();
+    looks::failZone(zone, data.failZone);
 
     // Before the prey, so that anything walking the scene in creation order meets the animals first.
     buildWildlife(b, r, data);
@@ -213,6 +220,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     for (const PreySpot& spot : data.prey) {
         GameObject& prey = b.object(spot.name, r, spot.position, 180.f, !cutscene);
         prey.setTag("preyhunted");
+        looks::prey(prey, data.animal);
         creatureBody(b, prey, kPreyShape);
         CreatureHealth& health = prey.addComponent<CreatureHealth>();
         health.hitPoints = spot.hitPoints;
@@ -246,11 +254,13 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
     Transform* p = &panel.transform();
     // On an object of its own, active from the start, so that its start brings the hidden panel up.
     LevelStartHandler& briefing = b.object("LevelStart", canvas).addComponent<LevelStartHandler>();
-    b.text("BriefingTitle", p, "Mission", 32);
+    b.text("BriefingTitle", p, "Mission", Builder::kTitleSize);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         Text& text = b.textMesh("BriefingText" + std::to_string(i + 1), p, levels[i].briefing);
         GameObject& o = text.gameObject();
         o.setActive(false);
+        // As wide as the whole text from the start, so that the card does not grow while it types.
+        o.addComponent<RectTransform>().setSize(1200.f, 2.f * text_metrics::lineHeight(text.fontSize));
         Typing& typing = o.addComponent<Typing>();
         typing._text.emplace_back(text);
         typing.timeBtwChars = kBriefingSecondsPerChar;
@@ -269,13 +279,33 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
     briefing.infoPanel = Ref<GameObject>(panel);
     briefing.okButton = Ref<Button>(ok);
     briefing.otherPanels.emplace_back(hud);
+    b.shortcut(ok, "Return");
+}
+
+// A hint on the HUD that the player taps away; it stays away for the rest of the level.
+void buildTip(Builder& b, Transform* hud) {
+    b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.")
+        .gameObject()
+        .addComponent<HideButtonOnClick>();
+}
+
+// The reward screen's total follows every reward paid while the win panel is up, the in-level cash reward
+// after the doubling too.
+void refreshCashOnChange(GameObject& winPanel, LevelWinController& rewardScreen) {
+    winPanel.addComponent<CashWatch>().onCashChanged.bind(rewardScreen, &LevelWinController::UpdateCashText);
 }
 
 }  // namespace
 
-void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
+// `nextLevel`: the win panel's next-level operation, LoadNextLevel in mode 1 and its twin mode2 in mode 2.
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
+                     void (UIButtonHandler::*nextLevel)()) {
     Builder b(engine);
     const Player player = buildPlayer(b);
+    looks::player(*player.body);
+    // The level's music: the player's own music volume scales it, the mixer's "music" parameter over it.
+    player.music->mixerGroup = "music";
+    player.music->playOnAwake = true;
     preparePlayerForNpcs(*player.body);
 
     GameObject& canvas = b.object("Canvas");
@@ -284,7 +314,7 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     UIButtonHandler& nav = canvas.addComponent<UIButtonHandler>();
 
     GameObject& hud = b.panel("HUD", c, true);
-    Text& counter = b.text("PreyCounter", &hud.transform(), "0/0");
+    Text& counter = b.text("PreyCounter", &hud.transform(), "0/0", 56);
     Image& target = b.image("TargetPicture", &hud.transform());
     b.button("PauseButton", &hud.transform(), "Pause", nav, &UIButtonHandler::OpenPausePanel);
     // The next weapon: the selector shows it, and the kit's inventory puts it in hand.
@@ -296,11 +326,12 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
             s->SwitchWeapon();
             if (WeaponInventory* i = inventory.get()) i->SelectWeapon(s->currentWeaponIndex);
         });
+    buildTip(b, &hud.transform());
 
     // Pause, with the in-level settings: look sensitivity and the player's own volumes.
     GameObject& pause = b.panel("PausePanel", c, true);
     Transform* pp = &pause.transform();
-    b.text("PauseTitle", pp, "Paused", 32);
+    b.text("PauseTitle", pp, "Paused", Builder::kTitleSize);
     b.button("PauseResumeButton", pp, "Resume", nav, &UIButtonHandler::ResumeGame);
     b.button("PauseRestartButton", pp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("PauseMainMenuButton", pp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
@@ -315,9 +346,12 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
     // it opened would be lost.
     SensitivityController& sensitivity = canvas.addComponent<SensitivityController>();
     sensitivity.player = Ref<GameObject>(player.body);
+    b.text("SensitivityLabel", sp, "Look sensitivity");
     sensitivity.sensitivitySlider = Ref<Slider>(b.slider("SensitivitySlider", sp, 0.f));
     AudioManager& audio = canvas.addComponent<AudioManager>();
+    b.text("PlayerMusicLabel", sp, "Music");
     audio.musicSlider = Ref<Slider>(b.slider("PlayerMusicSlider", sp, 1.f));
+    b.text("PlayerEffectsLabel", sp, "Effects");
     audio.sfxSlider = Ref<Slider>(b.slider("PlayerEffectsSlider", sp, 1.f));
     audio.playerAudioSource = Ref<AudioSource>(player.music);
     for (AudioSource* sound : player.weaponSounds)
@@ -328,14 +362,14 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
 
     GameObject& failed = b.panel("LevelFailedPanel", c, false);
     Transform* fp = &failed.transform();
-    b.text("FailedTitle", fp, "Level Failed", 32);
+    b.text("FailedTitle", fp, "Level Failed", Builder::kTitleSize);
     b.button("FailedRestartButton", fp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("FailedSkipButton", fp, "Skip Level (Ad)", nav, &UIButtonHandler::skip);
     b.button("FailedMainMenuButton", fp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
 
     GameObject& win = b.panel("WinPanel", c, false);
     Transform* wp = &win.transform();
-    b.text("WinTitle", wp, "Level Complete", 32);
+    b.text("WinTitle", wp, "Level Complete", Builder::kTitleSize);
     Text& cash = b.text("CashTotal", wp, "0");
     LevelWinController& rewardScreen = win.addComponent<LevelWinController>();
     rewardScreen.rewardText = Ref<Text>(b.textMesh("RewardText", wp, ""));
@@ -344,11 +378,31 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
         Ref<GameObject>(b.button("WinDoubleRewardButton", wp, "Double It (Ad)", rewardScreen,
                                  &LevelWinController::MultiplyRewardButton)
                             .gameObject());
-    b.button("WinNextLevelButton", wp, "Next Level", nav, &UIButtonHandler::LoadNextLevel);
+    refreshCashOnChange(win, rewardScreen);
+    b.button("WinNextLevelButton", wp, "Next Level", nav, nextLevel);
     b.button("WinRestartButton", wp, "Play Again", nav, &UIButtonHandler::RestartLevel);
     b.button("WinCashRewardButton", wp, "+500 Cash (Ad)", nav, &UIButtonHandler::reward);
     b.button("WinMainMenuButton", wp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
     Text& rewardIncreased = b.text("RewardIncreasedText", wp, "");
+
+    // Where the window draws them: the HUD's corners, the pause settings over the pause card.
+    b.overlay(hud);
+    b.arrange(hud, {{"PreyCounter", {0.f, 0.f}, {180.f, 60.f}},
+                    {"TargetPicture", {0.f, 0.f}, {40.f, 30.f}, {120.f, 120.f}},
+                    {"PauseButton", {1.f, 0.f}, {-40.f, 40.f}, {240.f, 84.f}},
+                    {"SwitchWeaponButton", {1.f, 1.f}, {-40.f, -40.f}},
+                    {"HuntTipButton", {0.5f, 1.f}, {-40.f, -40.f}, {960.f, 84.f}}});
+    b.shortcut(*hud.transform().find("PauseButton")->gameObject().getComponent<Button>(), "Escape");
+    b.shortcut(*hud.transform().find("SwitchWeaponButton")->gameObject().getComponent<Button>(), "Q");
+    // The pointer is held for looking while the player hunts: a key closes the tip.
+    b.shortcut(*hud.transform().find("HuntTipButton")->gameObject().getComponent<Button>(), "Return");
+    b.place(settings, {0.5f, 0.5f});
+    settings.getComponent<PanelLayout>()->cardColor.a = 1.f;  // over the pause card, which it hides
+    // Beside the medium-rectangle banner at the bottom left, as on the phone.
+    for (GameObject* card : {&pause, &failed, &win})
+        b.place(*card, {0.5f, 0.5f}, {360.f, 0.f});
+    b.shortcut(*pp->find("PauseResumeButton")->gameObject().getComponent<Button>(), "Escape");
+    cash.color = Color{1.f, 0.84f, 0.3f, 1.f};
 
     GameObject& noLoading = b.panel("NoLoadingPanel", c, false);
     b.text("NoLoadingText", &noLoading.transform(), "Loading next level...");
@@ -377,11 +431,11 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels) {
 }
 
 void buildMode1LevelScene(Engine& engine) {
-    buildLevelScene(engine, mode1Levels());
+    buildLevelScene(engine, mode1Levels(), &UIButtonHandler::LoadNextLevel);
 }
 
 void buildMode2LevelScene(Engine& engine) {
-    buildLevelScene(engine, mode2Levels());
+    buildLevelScene(engine, mode2Levels(), &UIButtonHandler::mode2);
 }
 
 }  // namespace hunt::content

@@ -79,7 +79,8 @@ const std::vector<LevelSpec>& mode1Levels() {
 
 const std::vector<LevelSpec>& mode2Levels() {
     // The second mode hunts bigger game over longer distances: a pair of bears by the river, watched by a
-    // warden and by poachers, then a lone tough elk on the tundra after its cutscene.
+    // warden and by poachers, then a lone tough elk on the tundra after its cutscene, with a reindeer that
+    // shies from shots.
     static const std::vector<LevelSpec> levels = {
         {"River Bend",
          "Bear",
@@ -117,7 +118,12 @@ const std::vector<LevelSpec>& mode2Levels() {
          {{"Ice Ridge", {-10.f, 0.f, 10.f}, {12.f, 2.f, 2.f}},
           {"Boulder Field", {14.f, 0.f, 16.f}, {5.f, 2.f, 5.f}}},
          {{-30.f, 0.f, 40.f}, {8.f, 3.f, 8.f}},
-         {"Snowfall", 0.25f, true, {0.88f, 0.9f, 0.95f, 1.f}, 0.05f, {0.85f, 0.9f, 1.f, 1.f}, 1.2f}},
+         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning).
+         SkySpec{"Snowfall", 0.25f, true, {0.88f, 0.9f, 0.95f, 1.f}, 0.05f, {0.85f, 0.9f, 1.f, 1.f}, 1.2f},
+         // A reindeer keeps to the east side on a round of three marks, well off the line to the elk: it
+         // stands at one until a shot hits it, then trots on to the next.
+         {{26.f, 0.f, -24.f}, {34.f, 0.f, 2.f}, {22.f, 0.f, -4.f}},
+         {{"Reindeer", AnimalKind::Reindeer, {26.f, 0.f, -24.f}, 300.f}}},
     };
     return levels;
 }

@@ -48,13 +48,14 @@ enum class AnimalKind {
     Sheep,     // grazes at random round the level's pasture, its idle clip looping
     Lion,      // walks the level's waypoints at random; shot, it swaps to its death body and stops
     Elephant,  // walks the level's waypoints with long waits, calling again and again
+    Reindeer,  // stands at its mark on the level's waypoint round; each hit sends it on to the next mark
 };
 
 struct AnimalSpot {
     std::string name;
     AnimalKind kind;
     Vec3 position;
-    float hitPoints = 100.f;  // the lion's; the others carry no health
+    float hitPoints = 100.f;  // the lion's and the reindeer's; the others carry no health
     float grazeRange = 0.f;   // metres: a sheep grazing round where it stands; 0: on the level's pasture
 };
 
@@ -99,7 +100,7 @@ struct LevelSpec {
     std::vector<Obstacle> obstacles;
     Zone failZone;
     SkySpec sky{};
-    std::vector<Vec3> waypoints;  // the level's "WayPoint" markers, walked by its lion and elephant
+    std::vector<Vec3> waypoints;  // the level's "WayPoint" markers, walked by its lion, elephant or reindeer
     std::vector<AnimalSpot> wildlife;
     Pasture pasture;  // where its sheep graze
     std::vector<NpcSpot> people;

@@ -1,14 +1,19 @@
 // The main menu scene: the menu panel with the cash texts, the level select of both modes (every level after
 // the first of a mode carries a lock that its predecessor's win removes), the settings panel (graphics and
-// volume), the exit confirmation, the rewarded-video button and the outside-page links.
+// volume), the exit confirmation, the rewarded-video button, the video bonus and the outside-page links.
 //
 // The look-sensitivity slider is not here but in the level scenes' pause settings: it drives the player's
 // look controller, and the menu scene has no player (the slider would only warn here).
 
 #include <string>
 
+#include "ads/ad_event_controller.h"
+#include "ads/ads_facade.h"
+#include "ads/rewarded_counter.h"
+#include "content/bindings.h"
 #include "content/builder.h"
 #include "content/levels.h"
+#include "content/notices.h"
 #include "content/scenes.h"
 #include "level/ui_button_handler.h"
 #include "menus/graphic_settings_controller.h"
@@ -18,6 +23,15 @@
 namespace hunt::content {
 
 namespace {
+
+// A locked level's padlock covers its button, so a tap on a locked level lands on the padlock, which says
+// what opens the level. Unlocking hides the padlock and the tap reaches the level button again.
+void lock(Builder& b, Button& levelButton, const std::string& name, const std::string& before,
+          const std::string& level) {
+    Image& padlock = b.image(name, &levelButton.transform(), Picture{"Padlock"});
+    padlock.gameObject().addComponent<Button>().onClick.addListener(
+        [message = "Win " + before + " to open " + level + "."] { showNotice("Level locked", message); });
+}
 
 // The level-select buttons of one mode. The first level is always open; every later level's button starts
 // locked (not interactable, its "Lock" overlay as second child) and sits at the position of the level before
@@ -36,7 +50,7 @@ std::vector<Ref<GameObject>> levelButtons(Builder& b, Transform* parent, UIButto
             button.onClick.bind(handler, [index](UIButtonHandler& h) { h.LoadMode2(index); });
         if (i == 0) continue;
         button.interactable = false;
-        b.image("Lock", &button.transform(), Picture{"Padlock"});
+        lock(b, button, name.substr(0, name.size() - 6) + "Lock", levels[i - 1].name, levels[i].name);
         unlockable.emplace_back(button.gameObject());
     }
     return unlockable;
@@ -47,7 +61,7 @@ std::vector<Ref<GameObject>> levelButtons(Builder& b, Transform* parent, UIButto
 // must apply as soon as the menu comes up, with their listeners bound before the panel can first open.
 void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNenu& menu) {
     Transform* s = &panel.transform();
-    b.text("SettingsTitle", s, "Settings", 32);
+    b.text("SettingsTitle", s, "Settings", Builder::kTitleSize);
 
     GraphicSettingsController& graphics = host.addComponent<GraphicSettingsController>();
     struct Step {
@@ -76,6 +90,51 @@ void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNen
     b.button("SettingsOkButton", s, "OK", menu, &MainNenu::SettingOk);
 }
 
+// The video bonus: a popup over the menu that counts the rewarded videos watched there, each worth the
+// menu's 1000 cash, toward a bonus of another 1000 on the third. The count is kept in the store, so it
+// carries over between visits and runs; once the bonus is paid the counter hides for good. While the popup
+// is up, the medium-rectangle banner shows beside it, through its ad hooks.
+constexpr int kBonusVideos = 3;
+constexpr const char* kBonusStoreKey = "VideoBonusCount";
+
+void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNenu& menu) {
+    GameObject& popup = b.panel("BonusPanel", canvas, false);
+    Transform* p = &popup.transform();
+    AdEventController& hooks = popup.addComponent<AdEventController>();
+    hooks.whenEnabled.bind(hooks, &AdEventController::Show_MrectBanner_BottomLeft);
+    hooks.whenDisabled.bind(hooks, &AdEventController::Hide_MrectBanner_BottomLeft);
+    setActiveOnClick(b.button("BonusButton", menuPanel, "Video Bonus"), popup, true);
+    b.text("BonusTitle", p, "Video Bonus", 32);
+
+    GameObject& counterObject = b.object("BonusCounter", p);
+    counterObject.addComponent<AudioSource>();  // the counter finds it on its object
+    RewardedCounter& counter = counterObject.addComponent<RewardedCounter>();
+    Transform* k = &counterObject.transform();
+    b.text("BonusInfo", k, "Every video pays 1000 cash, and the third one 1000 more.");
+    counter._StoreKey = kBonusStoreKey;
+    counter._TotalCount = kBonusVideos;
+    counter._WatchedCountText = Ref<Text>(b.text("BonusWatchedText", k, "0", 28));
+    b.text("BonusOfText", k, "of", 28);
+    counter._TotalCountText = Ref<Text>(b.text("BonusTotalText", k, std::to_string(kBonusVideos), 28));
+    counter._CounterSound = AudioClip{"Coin", 0.4f};
+    counter._RewardSound = AudioClip{"Cash register", 1.2f};
+    // The bonus is one more video's reward; then the counter goes, so that it cannot pay twice.
+    counter._OnRewarded.bind(menu, &MainNenu::OnAdCompleted);
+    counter._OnRewarded.bind(counter, &RewardedCounter::Destroyit);
+    b.button("BonusWatchButton", k, "Watch a video")
+        .onClick.bind(counter, [m = Ref<MainNenu>(menu)](RewardedCounter& c) {
+            AdsFacade* ads = adsFacade();
+            if (!ads) return;
+            ads->ShowRewardedAd(ads::kRewardedIndex,
+                                [m, ref = Ref<RewardedCounter>(c)] {
+                                    if (MainNenu* menu = m.get()) menu->OnAdCompleted();
+                                    if (RewardedCounter* counter = ref.get()) counter->Rewarded();
+                                },
+                                {});
+        });
+    setActiveOnClick(b.button("BonusCloseButton", p, "Close"), popup, false);
+}
+
 }  // namespace
 
 void buildMainMenuScene(Engine& engine) {
@@ -84,11 +143,16 @@ void buildMainMenuScene(Engine& engine) {
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
     Transform* c = &canvas.transform();
     MainNenu& menu = canvas.addComponent<MainNenu>();
+    AudioSource& music = b.object("MenuMusic").addComponent<AudioSource>();
+    music.clip = AudioClip{"Menu music", 16.f};
+    music.loop = true;
+    music.playOnAwake = true;
+    music.mixerGroup = "music";
     UIButtonHandler& handler = canvas.addComponent<UIButtonHandler>();
 
     GameObject& menuPanel = b.panel("MainMenuPanel", c, true);
     Transform* m = &menuPanel.transform();
-    b.text("GameTitle", m, "HUNT", 48);
+    b.text("GameTitle", m, "HUNT", 120);
     menu.TotalCash.emplace_back(b.text("MenuCashText", m, "0"));
     b.button("RewardVideoButton", m, "Free 1000 Cash", menu, &MainNenu::VideoReword);
     b.button("SettingsButton", m, "Settings", menu, &MainNenu::SettingButton);
@@ -98,12 +162,13 @@ void buildMainMenuScene(Engine& engine) {
     b.button("MoreGamesButton", m, "More Games", menu, &MainNenu::MoreGame);
 
     GameObject& mode1 = b.panel("Mode1LevelSelect", m, true);
-    b.text("Mode1Title", &mode1.transform(), "Mode 1: Open Country", 28);
+    b.text("Mode1Title", &mode1.transform(), "Mode 1: Open Country", 44);
     handler.mode1levelbuttons = levelButtons(b, &mode1.transform(), handler, 1, mode1Levels());
     GameObject& mode2 = b.panel("Mode2LevelSelect", m, true);
-    b.text("Mode2Title", &mode2.transform(), "Mode 2: Big Game", 28);
+    b.text("Mode2Title", &mode2.transform(), "Mode 2: Big Game", 44);
     handler.mode2levelbuttons = levelButtons(b, &mode2.transform(), handler, 2, mode2Levels());
     menu.TotalCash.emplace_back(b.text("LevelSelectCashText", m, "0"));
+    buildVideoBonus(b, c, m, menu);
 
     GameObject& settings = b.panel("SettingsPanel", c, true);
     buildSettingsPanel(b, settings, canvas, menu);
@@ -112,6 +177,27 @@ void buildMainMenuScene(Engine& engine) {
     b.text("ExitQuestion", &exitPanel.transform(), "Do you really want to quit?");
     b.button("ExitYesButton", &exitPanel.transform(), "Yes", menu, &MainNenu::ExitYes);
     b.button("ExitNoButton", &exitPanel.transform(), "No", menu, &MainNenu::ExitNo);
+    // Beside the medium-rectangle banner.
+    b.place(exitPanel, {0.5f, 0.5f}, {360.f, 0.f});
+    b.place(c->find("BonusPanel")->gameObject(), {0.5f, 0.5f}, {360.f, 0.f});
+
+    // Where the window draws the menu: the title and the menu's buttons down the left, the cash at the top
+    // right (the top banner takes the top centre), the two level selects side by side.
+    b.overlay(menuPanel);
+    b.arrange(menuPanel, {{"GameTitle", {0.f, 0.f}, {70.f, 120.f}},
+                          {"MenuCashText", {1.f, 0.f}, {-60.f, 40.f}},
+                          {"RewardVideoButton", {0.f, 0.f}, {60.f, 330.f}},
+                          {"SettingsButton", {0.f, 0.f}, {60.f, 434.f}},
+                          {"PrivacyPolicyButton", {0.f, 0.f}, {60.f, 538.f}},
+                          {"RateUsButton", {0.f, 0.f}, {60.f, 642.f}},
+                          {"MoreGamesButton", {0.f, 0.f}, {60.f, 746.f}},
+                          {"ExitButton", {0.f, 0.f}, {60.f, 850.f}},
+                          {"BonusButton", {0.f, 0.f}, {60.f, 954.f}},
+                          {"Mode1LevelSelect", {0.f, 0.5f}, {600.f, 40.f}},
+                          {"Mode2LevelSelect", {0.f, 0.5f}, {1200.f, 40.f}},
+                          {"LevelSelectCashText", {1.f, 1.f}, {-60.f, -40.f}}});
+    for (const Ref<Text>& cash : menu.TotalCash)
+        cash->color = Color{1.f, 0.84f, 0.3f, 1.f};
 
     menu.MainMenuPanel = Ref<GameObject>(menuPanel);
     menu.SettingPanel = Ref<GameObject>(settings);

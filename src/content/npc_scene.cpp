@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/looks.h"
 #include "npc/ai.h"
 #include "npc/remove_body.h"
 #include "platform/kit.h"
@@ -97,6 +98,7 @@ AI& npc(Builder& b, Transform* parent, const std::string& name, Vec3 position, f
     // The rifle is a pickup carried on the body: when the body goes, it stays where it fell.
     GameObject& rifle = b.object(name + " Rifle", &o.transform(), Vec3{0.3f, 1.1f, 0.2f});
     rifle.setTag("Usable");
+    looks::npc(o, tuning.factionNum, &rifle);
     AI& ai = o.addComponent<AI>();
     ai.tuning = tuning;
     ai.objectWithAnims = Ref<GameObject>(model);

@@ -7,7 +7,8 @@
 
 namespace hunt {
 class Engine;
-}
+class UIButtonHandler;
+}  // namespace hunt
 
 namespace hunt::content {
 
@@ -19,7 +20,9 @@ void buildLaunchScene(Engine& engine);
 void buildMainMenuScene(Engine& engine);
 void buildMode1LevelScene(Engine& engine);
 void buildMode2LevelScene(Engine& engine);
-// A level scene of the given levels: the player's rig, the HUD and panels, and every level side by side.
-void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels);
+// A level scene of the given levels: the player's rig, the HUD and panels, and every level side by side;
+// `nextLevel` is the win panel's next-level operation.
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
+                     void (UIButtonHandler::*nextLevel)());
 
 }  // namespace hunt::content

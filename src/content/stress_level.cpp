@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/scenes.h"
+#include "level/ui_button_handler.h"
 #include "platform/engine.h"
 
 namespace hunt::content {
@@ -129,7 +130,7 @@ LevelSpec stressLevel(int npcs, bool fighting) {
 
 void registerStressScene(Engine& engine, int npcs, bool fighting) {
     engine.scenes().registerScene(kStressSceneIndex, "Stress", [npcs, fighting](Engine& e) {
-        buildLevelScene(e, {stressLevel(npcs, fighting)});
+        buildLevelScene(e, {stressLevel(npcs, fighting)}, &UIButtonHandler::LoadNextLevel);
     });
 }
 

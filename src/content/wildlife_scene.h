@@ -1,7 +1,7 @@
 #pragma once
 // A level's wildlife: its "WayPoint" markers, grazing sheep, the prowling lion with its running and death
-// bodies, and the calling elephant. None of it is prey: nothing here is tagged, counted or bound to the
-// level controller.
+// bodies, the calling elephant, and the reindeer that shies on along its round when hit. None of it is prey:
+// nothing here is tagged, counted or bound to the level controller.
 
 #include "content/builder.h"
 #include "content/levels.h"

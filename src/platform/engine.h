@@ -3,6 +3,7 @@
 
 #include "platform/engine/animation.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/appearance.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
@@ -32,3 +33,4 @@
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/ui_layout.h"

@@ -224,7 +224,7 @@ TEST(AdsCli, EventsRaisedFromTheSdksThreadReachTheGameOnItsMainThread) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("ad: interstitial ad shown"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("and left the game"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("demo over: cash 7500, mode 1 won: 1 2 3; mode 2 won: 1 2\n"), std::string::npos)
+    EXPECT_NE(r.out.find("demo over: cash 13500, mode 1 won: 1 2 3; mode 2 won: 1 2\n"), std::string::npos)
         << r.out;
 }
 

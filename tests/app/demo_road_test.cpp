@@ -41,7 +41,14 @@ TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
           "briefing: \"", "press BriefingOkButton", "reward screen: \"Reward: 500 Cash\"",
           "every level of mode 1 won: back to the menu", "mode 1 levels: 1 open, 2 open, 3 open",
           "every level of mode 2 won", "press ExitYesButton", "mode 1 won: 1 2 3; mode 2 won: 1 2",
-          "  wildlife: 3 sheep\n", "  wildlife: 1 lion, 1 elephant\n"}) {
+          "  wildlife: 3 sheep\n", "  wildlife: 1 lion, 1 elephant\n", "  wildlife: 1 reindeer\n",
+          // every component of the content at work: the loading indicator's way to the menu, a locked
+          // level's notice, the video bonus counted over three visits, the tip tapped away, the total that
+          // follows the cash reward, the reindeer sent on by a hit
+          "press LoadingContinueButton\n", "alert \"Level locked\": Win Meadow to open Pine Ridge.\n",
+          "bonus: 0 of 3 videos watched\n", "bonus: 2 of 3 videos watched, cash ", "bonus: paid, cash ",
+          "press HuntTipButton\n", "  the tip is gone\n", "press WinCashRewardButton\n",
+          "  reward screen now: \"Total Cash: ", "hit Reindeer: it trots on to WayPoint 2, 200 hp left\n"}) {
         SCOPED_TRACE(line);
         EXPECT_NE(a.out.find(line), std::string::npos);
     }
@@ -71,6 +78,10 @@ TEST(DemoRoad, ASecondRunWithTheSameDataSkipsThePrivacyPanel) {
     EXPECT_EQ(again.out.find("privacy panel up"), std::string::npos);
     EXPECT_NE(again.out.find("splash: privacy accepted before"), std::string::npos);
     EXPECT_NE(again.out.find("demo: cash " + cash + " at start"), std::string::npos) << cash;
+    // The bonus was paid in the first run and every level is open: nothing to count, no padlock to tap.
+    EXPECT_NE(again.out.find("bonus: paid before, nothing left to count"), std::string::npos);
+    EXPECT_EQ(again.out.find("bonus: 0 of 3"), std::string::npos);
+    EXPECT_EQ(again.out.find("alert \"Level locked\""), std::string::npos);
 }
 
 TEST(ExampleScripts, RunToTheirEndPressingEveryButtonByName) {

@@ -82,8 +82,9 @@ TEST(UiCommands, ALongMessageFillsTheCanvasLessItsMarginsAndABadAlertStopsTheScr
         << r.out;
 }
 
-// A won first level: its successor's lock is off (listed, inactive), the one after still on; each button's
-// label sits under its button. In the settings panel the highlight follows the graphics step pressed.
+// A won first level: its successor's padlock is off (listed, inactive), the one after still on and tappable;
+// each button's label sits under its button. In the settings panel the highlight follows the graphics step
+// pressed.
 TEST(UiCommands, UiNestsWhatTheSceneNestsAndListsImagesShownOrNot) {
     TempDir dir;
     {
@@ -97,10 +98,10 @@ TEST(UiCommands, UiNestsWhatTheSceneNestsAndListsImagesShownOrNot) {
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* line :
          {"ui   panel Mode1LevelSelect\n", "ui     button Mode1Level2Button\n",
-          "ui       text Label \"2 Pine Ridge\"\n", "ui       image Lock \"Padlock\" inactive\n",
-          "ui     button Mode1Level3Button (not interactable)\n", "ui       image Lock \"Padlock\" active\n",
-          "ui panel SettingsPanel\n", "ui   button UltraGraphicsButton\n",
-          "ui     image Highlight \"Golden frame\" active\n",
+          "ui       text Label \"2 Pine Ridge\"\n", "ui       image Mode1Level2Lock \"Padlock\" inactive\n",
+          "ui     button Mode1Level3Button (not interactable)\n", "ui       button Mode1Level3Lock\n",
+          "ui       image Mode1Level3Lock \"Padlock\" active\n", "ui panel SettingsPanel\n",
+          "ui   button UltraGraphicsButton\n", "ui     image Highlight \"Golden frame\" active\n",
           "ui     image Highlight \"Golden frame\" inactive\n"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }

@@ -1,6 +1,6 @@
-// The demo levels' wildlife: sheep grazing in the Meadow, the lion and the elephant in the Savanna Dusk.
-// None of it is prey, so the lion's death leaves the level's counter alone; and the example script shows
-// the animals through the `animals` listing.
+// The demo levels' wildlife: sheep grazing in the Meadow, the lion and the elephant in the Savanna Dusk,
+// the reindeer that shies on along its round in the Frozen Tundra. None of it is prey, so the lion's death
+// leaves the level's counter alone; and the example script shows the animals through the `animals` listing.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,10 @@
 #include "platform/engine.h"
 #include "platform/kit.h"
 #include "support/hunt_process.h"
+#include "support/level_player.h"
 #include "support/world.h"
 #include "wildlife/elephant_sound_player.h"
+#include "wildlife/hit_body.h"
 #include "wildlife/lion_ai.h"
 #include "wildlife/sheep_ai.h"
 
@@ -63,6 +65,10 @@ TEST(WildlifeContent, NoLevelCountsItsWildlifeAsPrey) {
             }
             for (const ElephantSoundPlayer* e : w.engine().findObjectsOfType<ElephantSoundPlayer>()) {
                 EXPECT_FALSE(isPrey(e->gameObject())) << e->gameObject().name();
+                ++animals;
+            }
+            for (const HitBody* r : w.engine().findObjectsOfType<HitBody>()) {
+                EXPECT_FALSE(isPrey(r->gameObject())) << r->gameObject().name();
                 ++animals;
             }
             EXPECT_EQ(animals, mode.levels[i].wildlife.size());
@@ -155,6 +161,47 @@ TEST(WildlifeContent, TheMeadowSheepKeepWanderingForMinutesOnEverySeed) {
             EXPECT_LT(walks[i].longestStill, 60) << "frames standing";
         }
     }
+}
+
+using TundraReindeer = test::LevelPlayer;
+
+// It stands at the first of the level's marks, gathered by their tag; a rifle shot sends it on to the next,
+// every further hit to the one after, round again; the hit that kills it sends it nowhere, and its body goes
+// 5 s later.
+TEST_F(TundraReindeer, EachHitSendsItOnToTheNextMarkOfItsRoundAndTheKillingHitStopsIt) {
+    play(1, 2);
+    GameObject& deer = named("Reindeer");
+    const HitBody* walk = deer.getComponent<HitBody>();
+    ASSERT_NE(walk, nullptr);
+    ASSERT_EQ(walk->waypoints.size(), 3u);
+    const auto mark = [&](int i) {
+        return walk->waypoints[static_cast<std::size_t>(i)]->transform().position();
+    };
+    const auto near = [&](int i) { return glm::distance(deer.transform().position(), mark(i)) < 1.f; };
+    EXPECT_TRUE(near(0));
+    w.seconds(3.0);
+    EXPECT_TRUE(near(0)) << "it waits for a hit";
+
+    place(26.f, -40.f);
+    aimAt(bodyOf("Reindeer"));
+    pull();
+    ASSERT_EQ(weapon().lastShot.target, "Reindeer");
+    EXPECT_EQ(health("Reindeer").hitPoints, 200.f);
+    w.seconds(12.0);
+    EXPECT_TRUE(near(1));
+
+    const DamageSource player = DamageSource::player(vitals->gameObject());
+    health("Reindeer").ApplyDamage(100.f, player);
+    w.seconds(12.0);
+    EXPECT_TRUE(near(2));
+    const Vec3 fell = deer.transform().position();
+    health("Reindeer").ApplyDamage(100.f, player);
+    EXPECT_EQ(walk->currentWaypointIndex, 0) << "the killing hit chose no new mark";
+    w.seconds(4.0);
+    EXPECT_LT(glm::distance(deer.transform().position(), fell), 0.5f);
+    EXPECT_TRUE(w.engine().find("Reindeer"));
+    w.seconds(1.5);
+    EXPECT_FALSE(w.engine().find("Reindeer")) << "the body is removed";
 }
 
 TEST(WildlifeContent, TheExampleScriptShowsTheLionWalkingAndDyingAndTheElephantCalling) {

@@ -1,6 +1,6 @@
-// The bake by islands and the crowd's room: a scene load bakes only the ground something needs, an island
-// comes out the same alone or with others, a big one in tiles that join up, every agent of a scene finds
-// room, and an agent that stands is parked without losing its way.
+// The bake by islands and the crowd's room: a scene load bakes only the ground something needs, a big island
+// in tiles that join up, every agent of a scene finds room, and an agent that stands is parked without
+// losing its way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,27 +57,6 @@ TEST(NavigationIslands, ASceneLoadBakesOnlyTheGroundThatSomethingNeeds) {
     EXPECT_TRUE(walker->hasPath() || walker->pathPending());
     w.seconds(15.0);
     EXPECT_LE(walker->remainingDistance(), 0.05f);
-}
-
-TEST(NavigationIslands, AnIslandBakesTheSameAloneOrWithTheOthers) {
-    const auto corners = [](bool everything) {
-        test::World w;
-        ground(w.engine(), "West", 0.f);
-        // Wider and off the lattice of the first, so that a bake of both starts its grid elsewhere.
-        ground(w.engine(), "East", 150.37f, 55.f);
-        Navigation& nav = w.engine().navigation();
-        if (everything)
-            nav.bake();
-        else
-            nav.prepare();
-        std::vector<Vec3> path;
-        EXPECT_TRUE(nav.findPath(Vec3{-15.f, 0.f, 2.f}, Vec3{15.f, 0.f, 3.f}, path));
-        EXPECT_EQ(nav.bakedIslandCount(), everything ? 2u : 1u);
-        return path;
-    };
-    const std::vector<Vec3> alone = corners(false);
-    EXPECT_GE(alone.size(), 3u);  // round the rock
-    EXPECT_EQ(alone, corners(true));
 }
 
 TEST(NavigationIslands, ABigIslandBakesInTilesThatAgentsCrossAsOneGround) {

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "support/world.h"
 
@@ -33,6 +35,27 @@ TEST(TextMetrics, LaysOutWithFixedAdvanceAndLineHeight) {
         EXPECT_EQ(l.lines, c.lines);
         EXPECT_FLOAT_EQ(l.width, c.width);
         EXPECT_FLOAT_EQ(l.height, c.height);
+    }
+}
+
+TEST(TextMetrics, LinesAreTheLaidOutTextOneUnderAnother) {
+    struct Case {
+        const char* text;
+        float wrapWidth;
+        std::vector<std::string_view> lines;
+    };
+    // Font size 20: five characters fit a 50-unit box.
+    const Case cases[] = {
+        {"", 0.f, {""}},
+        {"ab\nabcd", 0.f, {"ab", "abcd"}},
+        {"hello world", 100.f, {"hello", "world"}},
+        {"a b c", 50.f, {"a b c"}},
+        {"abcdefghijkl", 50.f, {"abcde", "fghij", "kl"}},
+        {"hi abcdefghijkl", 50.f, {"hi", "abcde", "fghij", "kl"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text_metrics::lines(c.text, 20, c.wrapWidth > 0.f, c.wrapWidth), c.lines);
     }
 }
 

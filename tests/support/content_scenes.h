@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "content/levels.h"
 #include "content/scenes.h"
+#include "level/progress.h"
 #include "level/ui_button_handler.h"
 #include "menus/alert_message.h"
 #include "support/world.h"
@@ -25,6 +27,20 @@ class ContentScenes : public ::testing::Test {
     void load(int index) {
         w.engine().scenes().loadScene(index);
         w.frames(framesAfterLoad);
+    }
+    // Loads every level of both modes in turn and calls `check` with its data, the level traced by name.
+    template <class F>
+    void eachLevel(F&& check) {
+        for (const int scene : {scene::kMode1Levels, scene::kMode2Levels}) {
+            const auto& levels =
+                scene == scene::kMode1Levels ? content::mode1Levels() : content::mode2Levels();
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                SCOPED_TRACE(levels[i].name);
+                UIButtonHandler::levelIndex = static_cast<int>(i);
+                load(scene);
+                check(levels[i]);
+            }
+        }
     }
 };
 

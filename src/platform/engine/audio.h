@@ -37,6 +37,9 @@ class AudioSource : public Component {
     bool bypassEffects = false;
     bool bypassListenerEffects = false;
     bool bypassReverbZones = false;
+    // The mixer's exposed volume parameter that scales this source: "music" or "SFX" (the game's effects,
+    // the default). Headless it is only kept; a renderer of sound applies it.
+    std::string mixerGroup = "SFX";
 
     float volume() const { return volume_; }
     // Volumes are 0 to 1; a non-number is refused.

@@ -276,6 +276,7 @@ void Engine::step() {
     processDestructions();
     prefs_->endFrame();
     watch.total(profile_.total);
+    if (presenter_) presenter_();
 }
 
 void Engine::runFrames(int frames) {

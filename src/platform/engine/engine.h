@@ -157,6 +157,10 @@ class Engine {
     // real-time waits, scene loads, starts and callback deliveries go on.
     void setApplicationPaused(bool paused) { applicationPaused_ = paused; }
     bool applicationPaused() const { return applicationPaused_; }
+    // A front end that shows the game (the desktop window) is called here after every frame has ended,
+    // outside the frame order: it draws what the frame left and may feed input for the next frame, as a
+    // player's touches arrive between frames.
+    void setPresenter(std::function<void()> present) { presenter_ = std::move(present); }
     // Raises the trigger-contact hook on the active, enabled components of the trigger's object.
     void raiseTriggerEnter(GameObject& trigger, Collider& other);
 
@@ -202,6 +206,7 @@ class Engine {
     std::vector<std::function<void(float)>> physicsSteps_;
     std::vector<std::function<void()>> callbackDeliveries_;
     bool applicationPaused_ = false;
+    std::function<void()> presenter_;
     bool building_ = false;
     bool needsCompact_ = false;
     bool quitRequested_ = false;

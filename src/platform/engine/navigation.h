@@ -188,6 +188,8 @@ class Navigation {
         Islands();
         ~Islands();
         std::vector<Island> list;
+        // The corner of all of them together, where every bake's grid of cells starts.
+        float origin[3] = {0.f, 0.f, 0.f};
     };
     std::unique_ptr<Islands> islands_;
     std::span<const BakedMesh> baked_;

@@ -172,6 +172,16 @@ bool Navigation::prepare() {
                 merge(islands[into], std::move(one));
         }
     }
+    float* o = islands_->origin;
+    bool first = true;
+    for (const Island& island : islands) {
+        for (std::size_t i = 0; i < island.verts.size(); i += 3) {
+            for (int k = 0; k < 3; ++k)
+                o[k] = first ? island.verts[i + static_cast<std::size_t>(k)]
+                             : std::min(o[k], island.verts[i + static_cast<std::size_t>(k)]);
+            first = false;
+        }
+    }
     return std::any_of(islands.begin(), islands.end(), [](const Island& i) { return i.walkable; });
 }
 
@@ -274,6 +284,7 @@ std::uint64_t Navigation::keyOf(const Soup& soup) const {
     for (const float v :
          {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope})
         mix(&v, sizeof v);
+    mix(islands_->origin, sizeof islands_->origin);
     mix(&s.partition, sizeof s.partition);
     return h;
 }
@@ -357,11 +368,10 @@ rcConfig Navigation::baseConfig() const {
 
 rcConfig Navigation::oneTileConfig(const Soup& soup) const {
     rcConfig cfg = baseConfig();
-    // The grid's corner on a lattice of whole cells from the world's origin: an island comes out of the bake
-    // the same, cell for cell, whichever other islands are baked with it.
-    cfg.bmin[0] = std::floor(soup.bmin[0] / cfg.cs) * cfg.cs;
-    cfg.bmin[1] = std::floor(soup.bmin[1] / cfg.ch) * cfg.ch;
-    cfg.bmin[2] = std::floor(soup.bmin[2] / cfg.cs) * cfg.cs;
+    // Every bake of the scene starts its grid at the corner of all its islands, not of those it bakes: an
+    // island's cells are then the same, to the last rounding, whichever other islands are baked with it. The
+    // columns between that corner and the island are empty and cost little.
+    rcVcopy(cfg.bmin, islands_->origin);
     rcVcopy(cfg.bmax, soup.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;

@@ -45,10 +45,19 @@ class Material {
         floats_.emplace(std::string(property), value);
     }
     bool hasProperty(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+    // Colour properties (a sky's tints); one that was never set reads as `fallback`.
+    Color getColor(std::string_view property, Color fallback = {}) const {
+        const auto it = colors_.find(property);
+        return it == colors_.end() ? fallback : it->second;
+    }
+    void setColor(std::string_view property, Color value) {
+        colors_.insert_or_assign(std::string(property), value);
+    }
 
   private:
     std::string name_;
     std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, Color, std::less<>> colors_;
 };
 
 // The active scene's render settings. A scene load resets them, as each scene carries its own.

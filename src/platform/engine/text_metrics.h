@@ -9,6 +9,7 @@
 // width and the number of lines times the line height. An empty text has one (empty) line.
 
 #include <string_view>
+#include <vector>
 
 namespace hunt {
 
@@ -31,6 +32,8 @@ inline float lineHeight(int fontSize) {
 
 // Lays `text` out; `wrapWidth` <= 0 (or no wrapping) keeps every paragraph on one line.
 TextLayout layout(std::string_view text, int fontSize, bool wordWrap, float wrapWidth);
+// The laid-out lines themselves, as views into `text` (a renderer draws them one under another).
+std::vector<std::string_view> lines(std::string_view text, int fontSize, bool wordWrap, float wrapWidth);
 }  // namespace text_metrics
 
 }  // namespace hunt

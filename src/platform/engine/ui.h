@@ -8,6 +8,8 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/render_settings.h"
 #include "platform/engine/scene_event.h"
 #include "platform/engine/text_metrics.h"
 
@@ -16,12 +18,18 @@ namespace hunt {
 // Marks an object as a panel, so tools (the script runner's `ui`) can list what is on screen.
 class Panel : public Component {};
 
-// The rectangle of a UI object (its size only: the headless screen needs no anchors). A canvas is an object
-// whose rectangle is the size of the screen in canvas units.
+// The rectangle of a UI object. A canvas is an object whose rectangle is the size of the screen in canvas
+// units. Headless only the size matters; where the rectangle sits is for a renderer (see ui_layout.h): canvas
+// units, x right and y down from the parent's top-left corner.
 class RectTransform : public Component {
   public:
     float width = 100.f;
     float height = 30.f;
+    Vec2 anchor{0.5f, 0.5f};     // the point of the parent's rectangle it hangs from: (0, 0) top-left
+    Vec2 pivot{0.5f, 0.5f};      // the point of its own rectangle that sits there
+    Vec2 anchoredPosition{0.f};  // canvas units from the anchor
+    bool stretch = false;        // fills the parent's rectangle instead of its own size
+    bool ignoreLayout = false;   // stays where its anchor puts it inside a stacking panel
 
     void setSize(float w, float h) {
         width = w;
@@ -36,6 +44,7 @@ class Text : public Component {
     std::string font = "Default";
     bool wordWrap = false;
     bool overflow = false;  // may the laid-out text go past its rectangle
+    Color color{1.f, 1.f, 1.f, 1.f};
 
     // The layout within the object's rectangle (its width bounds wrapped lines); without a rectangle the
     // text is laid out unbounded. Layout is computed on demand, so it is never stale.
@@ -63,6 +72,7 @@ struct Picture {
 class Image : public Component {
   public:
     Picture sprite;
+    Color color{1.f, 1.f, 1.f, 1.f};  // the tint a renderer draws it with
 };
 
 class Button : public Component {

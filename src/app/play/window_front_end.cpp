@@ -1,0 +1,385 @@
+#include "app/play/window_front_end.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "ads/ads_controller.h"
+#include "app/ad_services.h"
+#include "app/cli.h"
+#include "app/demo.h"
+#include "app/script_runner.h"
+#include "platform/engine.h"
+#include "window/game_view.h"
+#include "window/png.h"
+#include "window/window.h"
+
+namespace hunt::app {
+
+namespace {
+
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// Reads what the ads put on screen from the ads SDK's objects: the banner views the ad manager holds, and the
+// full-screen ad the network shows, timed from the frame it came up.
+class AdsWatcher {
+  public:
+    window::AdsOnScreen read(Engine& engine, SimulatedAdsNetwork& network) {
+        window::AdsOnScreen out;
+        out.canvasUnitsPerDp =
+            UiLayout::kReferenceWidth / static_cast<float>(std::max(1, engine.device().screenWidthDp));
+        const AdsController* facade = AdsController::Instance.get();
+        const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
+        const bool test = !facade || facade->TestMode;
+        if (manager) {
+            for (const auto& view : manager->_bannerViews) {
+                if (!view || !view->visible()) continue;
+                const AdSize size = network.resolveSize(view->size());
+                out.banners.push_back({view->position(), size.width, size.height,
+                                       std::string(test ? "Test ad: " : "Ad: ") + size.toString()});
+            }
+        }
+        const FullScreenAd* ad = network.adOnScreen();
+        const double now = engine.time().realtimeSinceStartup;
+        if (ad != shown_) {
+            shown_ = ad;
+            shownAt_ = now;
+        }
+        if (ad) {
+            const AdFormat format = ad->format();
+            const double left = network.behaviour(format).onScreenSeconds - (now - shownAt_);
+            out.fullScreen = window::FullScreenAdOnScreen{
+                format, left, format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial, test};
+        }
+        return out;
+    }
+
+  private:
+    const FullScreenAd* shown_ = nullptr;
+    double shownAt_ = 0.0;
+};
+
+struct FrameTimes {
+    int frames = 0;
+    double engineSeconds = 0.0;  // from the end of one presentation to the start of the next
+    double drawSeconds = 0.0;    // drawing and showing
+
+    void add(double engine, double draw) {
+        ++frames;
+        engineSeconds += engine;
+        drawSeconds += draw;
+    }
+    std::string describe() const {
+        const int n = std::max(1, frames);
+        const double busy = engineSeconds + drawSeconds;
+        return std::to_string(frames) + " frames, " + fixed(busy > 0.0 ? frames / busy : 0.0, 1) +
+               " fps; a frame: engine " + fixed(1000.0 * engineSeconds / n, 2) + " ms, drawing " +
+               fixed(1000.0 * drawSeconds / n, 2) + " ms";
+    }
+};
+
+struct FrameStats {
+    FrameTimes all;
+    std::map<int, FrameTimes> scenes;  // by build index
+    std::map<int, std::string> names;
+    double startedAt = 0.0;
+    double lastPresented = -1.0;
+    double smoothedFrame = 1.0 / 60.0;
+};
+
+// One session in the window: the presenter the engine calls after each frame, and the window's commands.
+class PlayLoop {
+  public:
+    PlayLoop(PlaySession& session, window::GameView& view, const PlayOptions& options)
+        : s_(session), view_(view), options_(options) {}
+
+    void present() {
+        const double start = wallSeconds();
+        double engine = 0.0;
+        if (stats_.lastPresented >= 0.0) {
+            engine = start - stats_.lastPresented;
+            stats_.smoothedFrame += 0.05 * ((start - framePresented_) - stats_.smoothedFrame);
+        } else {
+            stats_.startedAt = start;
+        }
+        framePresented_ = start;
+        pump();
+        const double drawStart = wallSeconds();
+        view_.setOverlayLines(overlayLines());
+        view_.draw(s_.engine, ads_);
+        const double end = wallSeconds();
+        stats_.lastPresented = end;
+        // The events count with the engine's side: they are the game's work between frames.
+        const double draw = end - drawStart;
+        engine += drawStart - start;
+        stats_.all.add(engine, draw);
+        const int scene = s_.engine.scenes().activeSceneBuildIndex();
+        stats_.scenes[scene].add(engine, draw);
+        stats_.names[scene] = s_.engine.scenes().activeSceneName();
+        if (options_.frames > 0 && stats_.all.frames >= options_.frames) s_.engine.quit();
+    }
+
+    // The window's events, between two frames.
+    void pump() {
+        ads_ = watcher_.read(s_.engine, s_.services.network());
+        const window::WindowSignals signals = view_.pollEvents(s_.engine, ads_);
+        if (signals.background) s_.services.network().sendToBackground();
+        if (signals.foreground) s_.services.network().bringToForeground();
+        // Closing the window is the game's own orderly exit, as its exit button is.
+        if (signals.close) s_.engine.quit();
+    }
+
+    void report() const {
+        const double wall = stats_.lastPresented - stats_.startedAt;
+        const Vec2 size = view_.window().drawableSize();
+        s_.out << "play: " << static_cast<int>(size.x) << "x" << static_cast<int>(size.y) << ", "
+               << view_.window().renderer() << "\n";
+        s_.out << "play: all scenes: " << stats_.all.describe() << " (" << fixed(wall, 2) << " s)\n";
+        for (const auto& [index, times] : stats_.scenes)
+            s_.out << "play: scene " << index << " \"" << stats_.names.at(index) << "\": " << times.describe()
+                   << "\n";
+    }
+
+    void addCommands(ScriptRunner& runner);
+
+  private:
+    std::vector<std::string> overlayLines() const {
+        const Engine& e = s_.engine;
+        std::vector<std::string> lines;
+        lines.push_back(fixed(1.0 / std::max(1e-6, stats_.smoothedFrame), 0) + " fps, " +
+                        fixed(1000.0 * stats_.smoothedFrame, 1) + " ms a frame");
+        lines.push_back("scene " + std::to_string(const_cast<Engine&>(e).scenes().activeSceneBuildIndex()) +
+                        " \"" + const_cast<Engine&>(e).scenes().activeSceneName() + "\", time scale " +
+                        fixed(e.time().timeScale, 2));
+        if (const Camera* camera = Camera::main(e)) {
+            const Vec3 p = camera->transform().position();
+            lines.push_back("camera at " + fixed(p.x, 1) + ", " + fixed(p.y, 1) + ", " + fixed(p.z, 1));
+        }
+        return lines;
+    }
+
+    const UiElement* element(const std::string& name) {
+        const UiLayout& layout = view_.layout(s_.engine);
+        const UiElement* found = nullptr;
+        for (const UiElement& e : layout.elements()) {
+            if (e.object->name() == name) found = &e;  // the topmost of that name
+        }
+        return found;
+    }
+
+    // A synthetic mouse click (press and release) at `canvas`, taken at once as the window takes events.
+    void click(Vec2 canvas) {
+        const Vec2 points = canvas * view_.pointsPerCanvasUnit();
+        const Uint32 id = SDL_GetWindowID(view_.window().sdl());
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = id;
+        move.motion.x = static_cast<Sint32>(std::lround(points.x));
+        move.motion.y = static_cast<Sint32>(std::lround(points.y));
+        SDL_PushEvent(&move);
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.windowID = id;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.state = SDL_PRESSED;
+        press.button.clicks = 1;
+        press.button.x = move.motion.x;
+        press.button.y = move.motion.y;
+        SDL_PushEvent(&press);
+        SDL_Event release = press;
+        release.type = SDL_MOUSEBUTTONUP;
+        release.button.state = SDL_RELEASED;
+        SDL_PushEvent(&release);
+        pump();
+    }
+
+    PlaySession& s_;
+    window::GameView& view_;
+    const PlayOptions& options_;
+    AdsWatcher watcher_;
+    window::AdsOnScreen ads_;
+    FrameStats stats_;
+    double framePresented_ = 0.0;
+};
+
+std::optional<std::string> windowEvent(const std::string& name, SDL_Event& e) {
+    static const std::pair<const char*, SDL_WindowEventID> kEvents[] = {
+        {"close", SDL_WINDOWEVENT_CLOSE},
+        {"minimize", SDL_WINDOWEVENT_MINIMIZED},
+        {"restore", SDL_WINDOWEVENT_RESTORED},
+        {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST},
+        {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+    };
+    for (const auto& [word, id] : kEvents) {
+        if (name == word) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = static_cast<Uint8>(id);
+            return std::nullopt;
+        }
+    }
+    return "'window' takes close, minimize, restore, focus-lost or focus-gained, got '" + name + "'";
+}
+
+void PlayLoop::addCommands(ScriptRunner& runner) {
+    using Result = std::optional<std::string>;
+    runner.addCommand("screenshot", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+        const window::Pixels pixels = view_.capture(s_.engine, ads_);
+        if (pixels.rgba.empty()) return std::string("the window has no area to take a picture of");
+        if (!window::writePng(c.text, pixels)) return "cannot write the screenshot '" + c.text + "'";
+        return std::nullopt;
+    });
+    runner.addCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
+        const UiElement* e = element(c.text);
+        if (!e) return "no UI object named '" + c.text + "' on screen";
+        const float scale = view_.canvasScale();
+        runner.print("where", c.text + " at " + fixed(e->rect.x * scale, 0) + "," +
+                                  fixed(e->rect.y * scale, 0) + " size " + fixed(e->rect.width * scale, 0) +
+                                  "x" + fixed(e->rect.height * scale, 0));
+        return std::nullopt;
+    });
+    runner.addCommand("click", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+        const UiElement* e = element(c.text);
+        if (!e) return "no UI object named '" + c.text + "' on screen";
+        click(e->rect.centre());
+        return std::nullopt;
+    });
+    runner.addCommand("drag", ScriptArg::NameAndNumber, [this](const ScriptCommand& c) -> Result {
+        const UiElement* e = element(c.text);
+        if (!e || !e->slider) return "no slider named '" + c.text + "' on screen";
+        const Slider& s = *e->slider;
+        const float span = s.maxValue - s.minValue;
+        const float t =
+            span > 0.f ? std::clamp((static_cast<float>(c.number) - s.minValue) / span, 0.f, 1.f) : 0.f;
+        click({e->rect.x + t * e->rect.width, e->rect.centre().y});
+        return std::nullopt;
+    });
+    runner.addCommand("key", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+        const SDL_Keycode key = SDL_GetKeyFromName(c.text.c_str());
+        if (key == SDLK_UNKNOWN) return "unknown key '" + c.text + "'";
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.windowID = SDL_GetWindowID(view_.window().sdl());
+        down.key.state = SDL_PRESSED;
+        down.key.keysym.sym = key;
+        down.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&down);
+        SDL_Event up = down;
+        up.type = SDL_KEYUP;
+        up.key.state = SDL_RELEASED;
+        SDL_PushEvent(&up);
+        pump();
+        return std::nullopt;
+    });
+    runner.addCommand("resize", ScriptArg::TwoNumbers, [this](const ScriptCommand& c) -> Result {
+        if (c.number < 1 || c.number2 < 1 || c.number > 16384 || c.number2 > 16384 ||
+            c.number != std::floor(c.number) || c.number2 != std::floor(c.number2))
+            return "'resize' takes a width and a height in whole pixels from 1 to 16384, got '" + c.text +
+                   "'";
+        view_.window().resize(static_cast<int>(c.number), static_cast<int>(c.number2));
+        pump();
+        return std::nullopt;
+    });
+    runner.addCommand("window", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+        SDL_Event e{};
+        if (auto bad = windowEvent(c.text, e)) return bad;
+        e.window.windowID = SDL_GetWindowID(view_.window().sdl());
+        SDL_PushEvent(&e);
+        pump();
+        return std::nullopt;
+    });
+}
+
+// Runs the session's script in the window. A script refused whole has not played: it leaves the engine
+// without its orderly exit, so the store file stays as it was (`refused`).
+int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& refused) {
+    ScriptRunner runner(s.engine, s.out);
+    s.logAttached();
+    s.addScriptCommands(runner);
+    loop.addCommands(runner);
+    std::istringstream script(s.script);
+    std::vector<ScriptCommand> commands;
+    auto failure = runner.parse(script, commands);
+    refused = failure.has_value();
+    if (!failure) {
+        failure = runner.run(commands);
+        s.engine.quit();
+    }
+    if (!failure) return kExitOk;
+    s.out.flush();
+    s.err << "hunt: " << path;
+    if (failure->line > 0) s.err << ":" << failure->line;
+    s.err << ": " << failure->message << "\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd() = default;
+WindowFrontEnd::~WindowFrontEnd() = default;
+
+std::optional<std::string> WindowFrontEnd::open(const PlayOptions& options) {
+    options_ = options;
+    window::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    // Measuring the frame rate asks how fast the machine draws, not how fast the display refreshes.
+    w.vsync = !options.reportFps;
+    std::string error;
+    window_ = window::Window::open(w, error);
+    if (!window_) return error;
+    return std::nullopt;
+}
+
+int WindowFrontEnd::play(PlaySession& s) {
+    std::string error;
+    auto view = window::GameView::create(*window_, error);
+    if (!view) {
+        s.err << "hunt: cannot draw in the window: " << error << "\n";
+        return kExitFailedRun;
+    }
+    view->input().setPlayerInput(!options_.autopilot);
+    // Only a person at the controls gets the pointer captured for looking round.
+    view->input().setMayCapture(!options_.autopilot && options_.script.empty());
+    PlayLoop loop(s, *view, options_);
+    s.engine.setPresenter([&loop] { loop.present(); });
+
+    int code = kExitOk;
+    bool refused = false;
+    if (options_.autopilot) {
+        DemoOptions demo;
+        demo.network = &s.services.network();
+        demo.analytics = &s.services.analytics();
+        DemoAutopilot pilot(s.engine, s.out, demo);
+        while (!s.engine.quitRequested()) {
+            s.engine.step();
+            if (!pilot.afterFrame()) break;
+        }
+        code = pilot.finish();
+    } else if (!options_.script.empty()) {
+        code = runScript(s, loop, options_.script, refused);
+    } else {
+        while (!s.engine.quitRequested())
+            s.engine.step();
+    }
+    if (!refused) s.engine.quit();
+    s.engine.setPresenter({});
+    view->finish();
+    if (options_.reportFps) loop.report();
+    return code;
+}
+
+}  // namespace hunt::app

@@ -1,0 +1,53 @@
+#pragma once
+// `hunt play`: the desktop window's options, and the seam through which the command line hands a session to
+// the window. The command line itself draws nothing and links no window library: the hunt program passes the
+// window's front end in (main.cpp), so that the headless builds and their tests never link SDL.
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace hunt {
+class Engine;
+}
+
+namespace hunt::app {
+
+class AdServices;
+class ScriptRunner;
+
+struct PlayOptions {
+    bool autopilot = false;  // the demo's autopilot plays, in the window
+    std::string script;      // a script's commands run in the window
+    int frames = 0;          // quit after this many frames; 0 plays until the window closes
+    bool reportFps = false;  // time the frames (unpaced) and print the figures at the end
+    int width = 1280;        // pixels
+    int height = 720;
+    bool fullscreen = false;
+};
+
+// What the command line gives the front end once its window is open.
+struct PlaySession {
+    Engine& engine;
+    AdServices& services;
+    std::ostream& out;
+    std::ostream& err;
+    std::string script;  // the text of the script file, read whole before anything started
+    // Adds every command of `hunt run` to a runner.
+    std::function<void(ScriptRunner&)> addScriptCommands;
+    // Hands over the log lines held so far; a front end calls it once its own sink is attached.
+    std::function<void()> logAttached;
+};
+
+class PlayFrontEnd {
+  public:
+    virtual ~PlayFrontEnd() = default;
+    // Opens the window before anything of the game starts; returns why it could not (one line).
+    virtual std::optional<std::string> open(const PlayOptions& options) = 0;
+    // Plays the session in the open window until it ends, in order (quit hooks, store flush); returns the
+    // exit code (kExitUsage when a script is refused or stops at a line).
+    virtual int play(PlaySession& session) = 0;
+};
+
+}  // namespace hunt::app

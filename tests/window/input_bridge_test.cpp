@@ -1,0 +1,150 @@
+// The player's mouse and keyboard through the real scenes: clicks and drags as `press` and `slide` do them,
+// keys that click buttons, and the controls that reach the kit only while the player is playing.
+
+#include "window/input_bridge.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "level/progress.h"
+#include "level/ui_button_handler.h"
+#include "platform/kit.h"
+#include "support/content_scenes.h"
+
+namespace hunt::test {
+namespace {
+
+using window::InputBridge;
+
+// The canvas is the window here: one canvas unit is one pixel and one point.
+constexpr Vec2 kCanvas{1920.f, 1080.f};
+
+class InputBridgeTest : public ContentScenes {
+  protected:
+    InputBridge bridge;
+    UiLayout layout;
+
+    const UiLayout& resolved() {
+        layout.resolve(w.engine(), kCanvas);
+        return layout;
+    }
+    void send(const SDL_Event& e) { bridge.handle(e, w.engine(), resolved(), Vec2{1.f}, 1.f); }
+    void mouse(Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(at.x);
+            e.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(at.y);
+        }
+        send(e);
+    }
+    void click(Vec2 at) {
+        mouse(SDL_MOUSEMOTION, at);
+        mouse(SDL_MOUSEBUTTONDOWN, at);
+        mouse(SDL_MOUSEBUTTONUP, at);
+    }
+    void key(SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        send(e);
+    }
+    UiRect rectOf(const std::string& name) {
+        const GameObject* o = w.engine().find(name);
+        const UiElement* e = o ? resolved().find(*o) : nullptr;
+        return e ? e->rect : UiRect{};
+    }
+    void frame(bool adCovers = false) { bridge.frame(w.engine(), resolved(), adCovers, true); }
+};
+
+TEST_F(InputBridgeTest, AClickLandsOnTheButtonUnderItAndACardTakesTheRest) {
+    load(scene::kLaunch);
+    frame();
+    const UiRect card = rectOf("PrivacyPanel");
+    const UiRect accept = rectOf("PrivacyAcceptButton");
+    ASSERT_GT(accept.width, 0.f);
+    // On the card beside the buttons, then pressed on the button and let go beside it: nothing.
+    click({card.x + 10.f, card.y + card.height - 10.f});
+    mouse(SDL_MOUSEBUTTONDOWN, accept.centre());
+    mouse(SDL_MOUSEBUTTONUP, {accept.x - 30.f, accept.centre().y});
+    EXPECT_FALSE(w.engine().prefs().hasKey("Privacy"));
+    // Under a full-screen ad the game gets no click at all.
+    frame(true);
+    click(accept.centre());
+    EXPECT_FALSE(w.engine().prefs().hasKey("Privacy"));
+    frame(false);
+    click(accept.centre());
+    EXPECT_EQ(w.engine().prefs().getInt("Privacy", 0), 1);
+    EXPECT_FALSE(w.engine().find("PrivacyPanel"));
+}
+
+TEST_F(InputBridgeTest, DraggingASliderMovesItAsSlideDoes) {
+    load(scene::kMainMenu);
+    ASSERT_TRUE(w.engine().find("SettingsButton")->getComponent<Button>()->click());
+    w.frames(1);
+    frame();
+    const UiRect slider = rectOf("MusicSlider");
+    ASSERT_GT(slider.width, 0.f);
+    const Vec2 quarter{slider.x + 0.25f * slider.width, slider.centre().y};
+    mouse(SDL_MOUSEMOTION, quarter);
+    mouse(SDL_MOUSEBUTTONDOWN, quarter);
+    EXPECT_NEAR(w.engine().find("MusicSlider")->getComponent<Slider>()->value(), 0.25f, 1e-3f);
+    mouse(SDL_MOUSEMOTION, {slider.x + 0.8f * slider.width, slider.centre().y});
+    mouse(SDL_MOUSEBUTTONUP, {slider.x + 0.8f * slider.width, slider.centre().y});
+    EXPECT_NEAR(w.engine().find("MusicSlider")->getComponent<Slider>()->value(), 0.8f, 1e-3f);
+    EXPECT_NEAR(*w.engine().mixer().GetFloat("music"), 20.f * std::log10(0.8f), 0.01f);
+}
+
+TEST_F(InputBridgeTest, KeysClickTheirButtonsAndTheControlsReachThePlayerOnlyInPlay) {
+    UIButtonHandler::levelIndex = 0;
+    load(scene::kMode1Levels);
+    w.seconds(2.5);  // the briefing's OK is up after 2 seconds
+    frame();
+    EXPECT_FALSE(bridge.wantsCapture()) << "the briefing's card is up";
+    key(SDLK_RETURN, true);
+    key(SDLK_RETURN, false);
+    frame();
+    EXPECT_FALSE(w.engine().find("BriefingPanel"));
+    EXPECT_TRUE(bridge.wantsCapture());
+    key(SDLK_w, true);
+    frame();
+    InputMap* input = w.engine().findObjectOfType<InputMap>();
+    EXPECT_EQ(input->moveY, 1.f);
+    // Escape is the HUD's pause button: the game stops, and what was held is let go.
+    key(SDLK_ESCAPE, true);
+    frame();
+    EXPECT_TRUE(w.engine().find("PausePanel"));
+    EXPECT_EQ(w.engine().time().timeScale, 0.f);
+    EXPECT_FALSE(bridge.wantsCapture());
+    EXPECT_EQ(input->moveY, 0.f);
+}
+
+TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandThroughTheCrosshair) {
+    UIButtonHandler::levelIndex = 0;
+    load(scene::kMode1Levels);
+    // Deer 3 stands 10 m right and 26 m ahead of the start, its body 0.85 m up.
+    LookController* look = w.engine().findObjectOfType<LookController>();
+    look->rotationX = 21.04f;
+    look->rotationY = -1.55f;
+    w.frames(40);
+    const CreatureHealth* deer = w.engine().find("Deer 3")->getComponent<CreatureHealth>();
+    // Down the sights, the shot leaves straight through the crosshair.
+    window::PlayerControls aiming;
+    aiming.aim = true;
+    window::applyControls(w.engine(), aiming, {});
+    w.frames(30);
+    window::PlayerControls shot = aiming;
+    shot.fire = true;
+    shot.fireHeld = true;
+    window::applyControls(w.engine(), shot, aiming);
+    w.frames(2);
+    EXPECT_TRUE(deer->dead());
+    EXPECT_FALSE(w.engine().find("Deer 2")->getComponent<CreatureHealth>()->dead());
+}
+
+}  // namespace
+}  // namespace hunt::test
