@@ -157,6 +157,15 @@ void BM_CrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate)->Unit(benchmark::kMicrosecond);
 
+// The same at the crowd's slower rate: a step every other frame, with both frames' time.
+void BM_CrowdUpdateAt30Hz(benchmark::State& state) {
+    Scene& s = scene();
+    s.engine->navigation().crowdSettings().framesPerStep = 2;
+    BM_CrowdUpdate(state);
+    s.engine->navigation().crowdSettings().framesPerStep = 1;
+}
+BENCHMARK(BM_CrowdUpdateAt30Hz)->Unit(benchmark::kMicrosecond);
+
 // A whole frame: the crowd, then 351 bodies synced and stepped, then the trigger test.
 void BM_Frame(benchmark::State& state) {
     Scene& s = scene();

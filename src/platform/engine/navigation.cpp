@@ -308,7 +308,7 @@ void Navigation::applyParameters(NavMeshAgent& agent) {
     params.updateFlags =
         cap > 0.f && ag->targetState != DT_CROWDAGENT_TARGET_NONE ? kMovingFlags : kStandingFlags;
     const auto every = static_cast<std::uint64_t>(std::max(1, crowdSettings_.shortcutEveryFrames));
-    if ((engine_.time().frameCount + static_cast<std::uint64_t>(agent.crowdIndex_)) % every != 0)
+    if ((steps_ + static_cast<std::uint64_t>(agent.crowdIndex_)) % every != 0)
         params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
     if (trace_) trace_->agentParameters(agent.crowdIndex_, params);
@@ -342,7 +342,8 @@ void Navigation::update(float deltaTime) {
     // At a slower rate the frames between steps add their time to the next one.
     stepTime_ += deltaTime;
     const auto every = static_cast<std::uint64_t>(std::max(1, crowdSettings_.framesPerStep));
-    if (engine_.time().frameCount % every != 0) return;
+    if (updates_++ % every != 0) return;
+    ++steps_;
     deltaTime = stepTime_;
     stepTime_ = 0.f;
     for (NavMeshAgent* a : agents_) {

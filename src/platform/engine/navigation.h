@@ -178,7 +178,9 @@ class Navigation {
     Engine& engine_;
     NavMeshBuildSettings settings_;
     CrowdSettings crowdSettings_;
-    float stepTime_ = 0.f;  // seconds not stepped yet at a slower crowd rate
+    float stepTime_ = 0.f;       // seconds not stepped yet at a slower crowd rate
+    std::uint64_t updates_ = 0;  // calls of update (frames the crowd might step)
+    std::uint64_t steps_ = 0;    // crowd steps taken
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<Crowd> crowd_;
