@@ -400,6 +400,10 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
+std::string_view huntVersion() {
+    return HUNT_VERSION;
+}
+
 std::vector<std::string> headerWords() {
     std::vector<std::string> words;
     for (const HeaderLine& l : headerLines())
@@ -433,11 +437,12 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
            jsonText(h.pages.developerPage) + "]\n";
     // The store's own text on one line: JSON takes a space where the file breaks a line and indents, and
     // '#' is only ever inside a string there.
+    const std::string text = h.storeAtStart.empty() ? prefs_format::serialise({}) : h.storeAtStart;
     std::string store;
-    for (std::size_t i = 0; i < h.storeAtStart.size(); ++i) {
-        const char c = h.storeAtStart[i];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\n') {
-            while (i + 1 < h.storeAtStart.size() && h.storeAtStart[i + 1] == ' ')
+            while (i + 1 < text.size() && text[i + 1] == ' ')
                 ++i;
             store += ' ';
         } else {
@@ -451,7 +456,7 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
 
 RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options) {
     RecordingHeader h;
-    h.version = HUNT_VERSION;
+    h.version = huntVersion();
     h.seed = engine.config().seed;
     h.realtime = engine.config().realtime;
     h.ads = options;

@@ -108,6 +108,9 @@ struct RecordingHeader {
     std::optional<std::string> storedConsent;  // the consent decision kept in the data directory at the start
 };
 
+// The version of this Hunt, the only one whose recordings it replays.
+std::string_view huntVersion();
+
 // The header's lines, each ending in a newline.
 std::string writeRecordingHeader(const RecordingHeader& header);
 
