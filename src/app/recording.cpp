@@ -391,13 +391,6 @@ const HeaderLine* headerLine(std::string_view name) {
     return nullptr;
 }
 
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 std::string_view huntVersion() {
@@ -422,7 +415,7 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
         out += "ad " + s + "\n";
     std::istringstream schedule(h.ads.adScheduleText);
     for (std::string line; std::getline(schedule, line);) {
-        line = trimmed(line.substr(0, line.find('#')));
+        line = trimBlanks(line.substr(0, line.find('#')));
         if (!line.empty()) out += "ad-schedule " + line + "\n";
     }
     for (const std::string& c : h.ads.consent) {
@@ -449,7 +442,7 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
             store += c == '#' ? std::string("\\u0023") : std::string(1, c);
         }
     }
-    out += "store-at-start " + trimmed(store) + "\n";
+    out += "store-at-start " + trimBlanks(store) + "\n";
     if (h.storedConsent) out += "stored-consent " + *h.storedConsent + "\n";
     return out;
 }
@@ -519,13 +512,13 @@ std::optional<ScriptError> readRecordingHeader(std::string& script, bool& record
         const std::size_t end = std::min(script.find('\n', at), script.size());
         ++number;
         const std::string_view raw = std::string_view(script).substr(at, end - at);
-        const std::string line = trimmed(raw.substr(0, raw.find('#')));
+        const std::string line = trimBlanks(raw.substr(0, raw.find('#')));
         const std::size_t lineStart = at;
         at = end + 1;
         if (line.empty()) continue;
         const std::size_t space = line.find_first_of(" \t");
         const std::string name = line.substr(0, space);
-        const std::string value = space == std::string::npos ? "" : trimmed(line.substr(space));
+        const std::string value = space == std::string::npos ? "" : trimBlanks(line.substr(space));
         if (first) {
             first = false;
             if (name != "recording") return std::nullopt;

@@ -26,13 +26,6 @@ std::string stamp(double seconds) {
     return buf;
 }
 
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(first, last - first + 1));
-}
-
 bool parseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     const char* begin = text.data();
@@ -74,13 +67,13 @@ std::optional<std::string> parseArgument(const ScriptArg& arg, ScriptCommand& cm
                 return quotedName + " needs a name and a number" + got;
             if (!arg.first().contains(cmd.number))
                 return quotedName + " needs a number " + rangeText(arg.first()) + " after the name" + got;
-            cmd.text = trim(cmd.text.substr(0, split));
+            cmd.text = trimBlanks(cmd.text.substr(0, split));
             return std::nullopt;
         }
         case Kind::TwoNumbers: {
             const auto split = cmd.text.find_first_of(" \t");
             if (split == std::string::npos || !parseNumber(cmd.text.substr(0, split), cmd.number) ||
-                !parseNumber(trim(cmd.text.substr(split)), cmd.number2))
+                !parseNumber(trimBlanks(cmd.text.substr(split)), cmd.number2))
                 return quotedName + " needs two numbers" + got;
             if (!arg.first().contains(cmd.number) || !arg.second().contains(cmd.number2)) {
                 if (arg.first() == arg.second())
@@ -165,11 +158,11 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
     while (std::getline(script, raw)) {
         if (number == std::numeric_limits<int>::max()) return ScriptError{0, "the script has too many lines"};
         ++number;
-        const std::string line = trim(raw.substr(0, raw.find('#')));
+        const std::string line = trimBlanks(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         const auto space = line.find_first_of(" \t");
         ScriptCommand cmd{number, line.substr(0, space),
-                          space == std::string::npos ? "" : trim(line.substr(space))};
+                          space == std::string::npos ? "" : trimBlanks(line.substr(space))};
         const auto it = commands_.find(cmd.name);
         if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
         if (auto error = parseArgument(it->second.arg, cmd)) return ScriptError{number, *error};
@@ -267,35 +260,41 @@ void ScriptRunner::addBuiltins() {
     });
 }
 
-Button* activeButton(const Engine& engine, std::string_view name) {
+namespace {
+
+// The first active object named `name`, in creation order, whose component T `takes` says yes to.
+template <class T, class Takes>
+T* firstActive(const Engine& engine, std::string_view name, Takes takes) {
     for (GameObject* o : engine.allObjects()) {
         if (!o->activeInHierarchy() || o->name() != name) continue;
-        Button* button = o->getComponent<Button>();
-        if (button && button->enabled()) return button;
+        if (T* t = o->getComponent<T>(); t && takes(*t)) return t;
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::string trimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+Button* activeButton(const Engine& engine, std::string_view name) {
+    return firstActive<Button>(engine, name, [](const Button& b) { return b.enabled(); });
 }
 
 Slider* activeSlider(const Engine& engine, std::string_view name) {
-    for (GameObject* o : engine.allObjects()) {
-        if (!o->activeInHierarchy() || o->name() != name) continue;
-        Slider* slider = o->getComponent<Slider>();
-        if (slider && slider->enabled()) return slider;
-    }
-    return nullptr;
+    return firstActive<Slider>(engine, name, [](const Slider& s) { return s.enabled(); });
 }
 
 EventTrigger* tappable(const Engine& engine, std::string_view name) {
-    for (GameObject* o : engine.allObjects()) {
-        if (!o->activeInHierarchy() || o->name() != name) continue;
-        EventTrigger* e = o->getComponent<EventTrigger>();
-        if (e && e->isActiveAndEnabled() &&
-            std::any_of(e->triggers.begin(), e->triggers.end(), [](const EventTrigger::Entry& t) {
-                return t.eventID == EventTriggerType::PointerClick;
-            }))
-            return e;
-    }
-    return nullptr;
+    return firstActive<EventTrigger>(engine, name, [](const EventTrigger& e) {
+        return e.isActiveAndEnabled() && std::any_of(e.triggers.begin(), e.triggers.end(), [](const auto& t) {
+                   return t.eventID == EventTriggerType::PointerClick;
+               });
+    });
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, std::string& text) {

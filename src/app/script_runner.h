@@ -164,6 +164,9 @@ class ScriptRunner {
     ScriptObserver* observer_ = nullptr;
 };
 
+// A script line or word without the spaces, tabs and carriage returns around it.
+std::string trimBlanks(std::string_view s);
+
 // What `press`, `slide` and `tap` reach for a name: the first active object of that name (in creation order)
 // with an enabled button, an enabled slider, or an enabled trigger that hears a tap; null when there is none.
 Button* activeButton(const Engine& engine, std::string_view name);

@@ -112,31 +112,29 @@ void SessionRecorder::frameEnded() {
     flush();
 }
 
-void SessionRecorder::buttonClicked(Button& button) {
+void SessionRecorder::used(const Component& widget, const Component* named, const std::string& line) {
     if (!listening()) return;
+    // The content gives each widget a name of its own; one that shares it would replay on the other.
+    if (named != &widget)
+        Log::warning("Recording: '" + widget.gameObject().name() +
+                     "' is not the first active widget of its name; its replay reaches that one");
+    between(line);
+}
+
+void SessionRecorder::buttonClicked(Button& button) {
     const std::string& name = button.gameObject().name();
-    if (activeButton(*engine_, name) != &button)
-        Log::warning("Recording: the button pressed is not the first active one named '" + name +
-                     "'; its replay presses that one");
-    between("press " + name);
+    used(button, listening() ? activeButton(*engine_, name) : nullptr, "press " + name);
 }
 
 void SessionRecorder::sliderMoved(Slider& slider, float value) {
-    if (!listening()) return;
     const std::string& name = slider.gameObject().name();
-    if (activeSlider(*engine_, name) != &slider)
-        Log::warning("Recording: the slider moved is not the first active one named '" + name +
-                     "'; its replay moves that one");
-    between("slide " + name + " " + sliderValue(value));
+    used(slider, listening() ? activeSlider(*engine_, name) : nullptr,
+         "slide " + name + " " + sliderValue(value));
 }
 
 void SessionRecorder::triggerTapped(EventTrigger& trigger) {
-    if (!listening()) return;
     const std::string& name = trigger.gameObject().name();
-    if (tappable(*engine_, name) != &trigger)
-        Log::warning("Recording: the panel tapped is not the first active one named '" + name +
-                     "'; its replay taps that one");
-    between("tap " + name);
+    used(trigger, listening() ? tappable(*engine_, name) : nullptr, "tap " + name);
 }
 
 void SessionRecorder::note(std::string_view command) {

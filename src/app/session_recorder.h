@@ -53,6 +53,8 @@ class SessionRecorder : public SessionObserver, public ScriptObserver {
     SessionRecorder(std::FILE* file, std::string path, bool realtime);
     // A line between frames, after the input changes made before it.
     void between(const std::string& line);
+    // A widget the player used, and the one its name reaches (`line`'s command finds that one).
+    void used(const Component& widget, const Component* named, const std::string& line);
     void write(const std::string& line);
     void flush();
     bool listening() const { return engine_ && !inFrame_ && passThrough_ == 0; }
