@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/session_observer.h"
 
 namespace hunt {
 
@@ -194,6 +195,7 @@ void Engine::loadPendingScene() {
 
 std::int64_t Engine::nextFrameTicks() {
     if (!config_.realtime) return 1;
+    if (config_.frameClock) return config_.frameClock();
     // Sleep to the next tick of the fixed step, then measure what really passed.
     const auto step = static_cast<std::int64_t>(config_.fixedStep / kNanosecond);
     if (lastWallClock_ < 0) lastWallClock_ = wallClockNanoseconds() - step;
@@ -207,12 +209,15 @@ std::int64_t Engine::nextFrameTicks() {
 }
 
 void Engine::step() {
+    if (halted()) return;
     prefs_->beginFrame();
     // A paused application's game time stands still without touching the time scale the game set.
     const float timeScale = time_.timeScale;
     if (applicationPaused_) time_.timeScale = 0.f;
-    time_.advanceTicks(nextFrameTicks());
+    const std::int64_t ticks = nextFrameTicks();
+    time_.advanceTicks(ticks);
     time_.timeScale = timeScale;
+    if (sessionObserver_) sessionObserver_->frameStarting(ticks);
     loadPendingScene();
     runPendingStarts();
     navigation_->update(time_.deltaTime);
@@ -231,17 +236,18 @@ void Engine::step() {
     scheduler_.resumeDue(time_.frameCount);
     processDestructions();
     prefs_->endFrame();
+    if (sessionObserver_) sessionObserver_->frameEnded();
     if (presenter_) presenter_();
 }
 
 void Engine::runFrames(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i)
+    for (int i = 0; i < frames && !quitRequested_ && !halted(); ++i)
         step();
 }
 
 void Engine::runFor(double seconds) {
     const double end = time_.realtimeSinceStartup + seconds;
-    while (!time_.isDue(time_.realtimeSinceStartup, end) && !quitRequested_)
+    while (!time_.isDue(time_.realtimeSinceStartup, end) && !quitRequested_ && !halted())
         step();
 }
 
