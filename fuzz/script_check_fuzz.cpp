@@ -1,6 +1,8 @@
 // The whole-script check of `hunt run` with every command a script may use: any input is either accepted or
 // refused with a line and a message, never a crash or a hang, and every accepted number lies within the
-// bounds its command declares (finite, whole for a count), so no handler sees what it cannot take.
+// bounds its command declares (finite, whole for a count), so no handler sees what it cannot take. A
+// recording's header is read first, as the command line reads it, and its frames are checked with a clock
+// when the header says they carry their durations.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,8 @@
 
 #include "app/ad_services.h"
 #include "app/cli.h"
+#include "app/recording.h"
+#include "app/replay_commands.h"
 #include "app/script_runner.h"
 #include "platform/engine.h"
 
@@ -37,6 +41,8 @@ struct Checker {
     hunt::Engine engine{hunt::EngineConfig{}};  // an empty data directory: the store lives in memory
     std::unique_ptr<hunt::app::AdServices> services;
     std::unique_ptr<hunt::app::ScriptRunner> runner;
+    hunt::app::ReplayClock clock{1.0 / 60.0};
+    std::unique_ptr<hunt::app::ScriptRunner> timedRunner;  // for a recording at the wall clock's pace
 
     Checker() {
         std::string error;
@@ -44,6 +50,8 @@ struct Checker {
         if (!services) fail("the ad services did not start: " + error);
         runner = std::make_unique<hunt::app::ScriptRunner>(engine, out);
         hunt::app::addScriptCommands(*runner, engine, *services);
+        timedRunner = std::make_unique<hunt::app::ScriptRunner>(engine, out);
+        hunt::app::addScriptCommands(*timedRunner, engine, *services, &clock);
     }
 
     [[noreturn]] static void fail(const std::string& why) {
@@ -56,11 +64,42 @@ struct Checker {
             fail("line " + std::to_string(c.line) + " '" + c.name + "' accepted a number out of its bounds");
     }
 
-    void check(const std::string& text) const {
+    // A frame's duration and input, read again as its command will read them.
+    static void frameWithin(const ScriptCommand& c, bool timed) {
+        hunt::app::RecordedFrame frame;
+        const bool isFrame = c.name == "f";
+        const auto bad = isFrame ? hunt::app::parseFrame(c.text, timed, frame)
+                                 : hunt::app::parseInput(c.text, frame.input);
+        if (bad) fail("line " + std::to_string(c.line) + " accepted input its command refuses: " + *bad);
+        if (frame.nanoseconds) within(c, static_cast<double>(*frame.nanoseconds), hunt::app::kFrameNanoseconds);
+        if (frame.nanoseconds.has_value() != (isFrame && timed)) fail("a frame's duration where it has none");
+        const hunt::app::InputChange& in = frame.input;
+        if (in.move) {
+            within(c, in.move->x, {-1, 1});
+            within(c, in.move->y, {-1, 1});
+        }
+        if (in.look) {
+            within(c, in.look->x, {-1e6, 1e6});
+            within(c, in.look->y, {-180, 180});
+        }
+        if (in.scroll) within(c, *in.scroll, {-1e6, 1e6});
+    }
+
+    void check(std::string text) const {
+        const long lines = 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+        bool recording = false;
+        hunt::app::RecordingHeader header;
+        if (const auto refused = hunt::app::readRecordingHeader(text, recording, header)) {
+            if (refused->message.empty()) fail("a header refused without a message");
+            if (refused->line < 1 || refused->line > lines) fail("a header refusal naming a line that is not there");
+            return;
+        }
+        if (lines != 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n')))
+            fail("reading the header moved the lines");
+        const bool timed = recording && header.realtime;
         std::istringstream in(text);
         std::vector<ScriptCommand> commands;
-        const auto failure = runner->parse(in, commands);
-        const long lines = 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+        const auto failure = (timed ? timedRunner : runner)->parse(in, commands);
         if (failure) {
             if (failure->message.empty()) fail("a refusal without a message");
             if (failure->line < 0 || failure->line > lines) fail("a refusal naming a line that is not there");
@@ -72,6 +111,7 @@ struct Checker {
             previous = c.line;
             const auto arg = runner->argument(c.name);
             if (!arg) fail("accepted an unknown command '" + c.name + "'");
+            if (c.name == "f" || c.name == "i") frameWithin(c, timed);
             using Kind = ScriptArg::Kind;
             switch (arg->kind()) {
                 case Kind::None:

@@ -34,7 +34,7 @@ std::optional<std::string> applyAdSetting(AdsNetworkConfig& config, const std::s
     return std::nullopt;
 }
 
-std::optional<std::string> readAdSchedule(AdsNetworkConfig& config, const std::string& path) {
+std::optional<std::string> readAdSchedule(const std::string& path, std::string& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return "--ad-schedule " + options::quoted(path) + ": not a readable file";
@@ -42,8 +42,7 @@ std::optional<std::string> readAdSchedule(AdsNetworkConfig& config, const std::s
     std::stringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) return "--ad-schedule " + options::quoted(path) + ": cannot be read";
-    if (auto error = parseAdSchedule(text.str(), config.schedule))
-        return "--ad-schedule " + options::quoted(path) + ": " + *error;
+    out = text.str();
     return std::nullopt;
 }
 
@@ -157,11 +156,16 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
             return nullptr;
         }
     }
+    std::string schedule = options.adScheduleText;
     if (!options.adSchedule.empty()) {
-        if (auto e = readAdSchedule(network, options.adSchedule)) {
+        if (auto e = readAdSchedule(options.adSchedule, schedule)) {
             error = *e;
             return nullptr;
         }
+    }
+    if (auto e = parseAdSchedule(schedule, network.schedule)) {
+        error = "--ad-schedule " + options::quoted(options.adSchedule) + ": " + *e;
+        return nullptr;
     }
     ConsentConfig consent;
     const std::filesystem::path& dataDir = engine.config().dataDir;
@@ -183,6 +187,7 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
     }
     auto services =
         std::make_unique<AdServices>(engine, std::move(network), std::move(consent), std::move(analytics));
+    services->scheduleText_ = std::move(schedule);
     if (const std::string& why = services->analytics().outputError(); !why.empty()) {
         error = "--analytics-out " + options::quoted(options.analyticsOut) +
                 ": cannot write the events there: " + why;
@@ -249,15 +254,23 @@ void listAds(ScriptRunner& runner, const SimulatedAdsNetwork& network) {
 
 }  // namespace
 
+void sendToBackground(Engine& engine, AdServices& services) {
+    engine.enteredBackground();
+    services.network().sendToBackground();
+}
+
+void bringToForeground(AdServices& services) {
+    services.network().bringToForeground();
+}
+
 void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
     using Result = std::optional<std::string>;
     runner.addCommand("background", ScriptArg::None, [&engine, &services](const ScriptCommand&) -> Result {
-        engine.enteredBackground();
-        services.network().sendToBackground();
+        sendToBackground(engine, services);
         return std::nullopt;
     });
     runner.addCommand("foreground", ScriptArg::None, [&services](const ScriptCommand&) -> Result {
-        services.network().bringToForeground();
+        bringToForeground(services);
         return std::nullopt;
     });
     // The phone's clock moves on without a frame, as while the game sits in the background; up to a year,

@@ -26,6 +26,7 @@ class ScriptRunner;
 struct AdsOptions {
     std::vector<std::string> adSettings;  // "FORMAT[@FROM-TO]:key=value,..." in the order given
     std::string adSchedule;               // a file of such settings, one a line, applied after them
+    std::string adScheduleText;           // or the schedule's text itself, as a recording carries it
     std::vector<std::string> consent;     // the outcome and "reset", in the order given; none: not-required
     std::string analyticsDependencies = "available";
     std::string analyticsOut;
@@ -48,6 +49,8 @@ class AdServices {
     SimulatedAdsNetwork& network() { return network_; }
     SimulatedConsent& consent() { return consent_; }
     SimulatedAnalytics& analytics() { return analytics_; }
+    // The text of the ad schedule this run follows (empty without one).
+    const std::string& scheduleText() const { return scheduleText_; }
 
     AdServices(Engine& engine, AdsNetworkConfig network, ConsentConfig consent, AnalyticsConfig analytics)
         : network_(engine, std::move(network)),
@@ -58,11 +61,17 @@ class AdServices {
     SimulatedAdsNetwork network_;
     SimulatedConsent consent_;
     SimulatedAnalytics analytics_;
+    std::string scheduleText_;
 };
 
 // Applies what the options say about the device and the ad content; call before the launch scene loads.
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options);
 void applyContentOptions(const AdsOptions& options);
+
+// The game goes to the background, as a phone's home button sends it (the store is saved, the ads SDK hears
+// of it), and comes back: the script commands and the window's focus do the same.
+void sendToBackground(Engine& engine, AdServices& services);
+void bringToForeground(AdServices& services);
 
 // Script commands: background, foreground, clock SECONDS, ads, ads report, reward, interstitial,
 // banner-show SLOT, banner-hide SLOT.

@@ -10,12 +10,16 @@
 
 #include "app/ad_services.h"
 #include "app/demo.h"
+#include "app/format.h"
 #include "app/inspect_commands.h"
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/options.h"
 #include "app/play_front_end.h"
+#include "app/recording.h"
+#include "app/replay_commands.h"
 #include "app/script_runner.h"
+#include "app/session_recorder.h"
 #include "app/store_commands.h"
 #include "app/ui_commands.h"
 #include "app/view_commands.h"
@@ -45,24 +49,45 @@ struct Session {
     // Declared after the engine so that it goes first: the engine's last frame has run by then, and its
     // teardown only unsubscribes, which a detached SDK accepts quietly.
     std::unique_ptr<AdServices> services;
+    std::unique_ptr<SessionRecorder> recorder;  // last: it lets go of the engine first
 };
 
-std::optional<Session> startSession(const std::string& dataDir, std::uint32_t seed, bool realtime,
-                                    bool openUrls, const AdsOptions& ads, std::ostream& err) {
+// What a session is started with: the command line's options, or a recording's header.
+struct SessionPlan {
+    std::string dataDir;
+    std::uint32_t seed = 1;
+    bool realtime = false;
+    bool openUrls = false;
+    AdsOptions ads;
+    ReplayClock* clock = nullptr;  // a replay at the recorded pace
+    std::string recordPath;        // --record
+};
+
+std::optional<Session> startSession(const SessionPlan& plan, std::ostream& err) {
     EngineConfig config;
-    config.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
-    config.seed = seed;
-    config.realtime = realtime;
-    applyDeviceOptions(config, ads);
-    applyContentOptions(ads);
+    config.dataDir = plan.dataDir.empty() ? defaultDataDir() : std::filesystem::path(plan.dataDir);
+    config.seed = plan.seed;
+    config.realtime = plan.realtime;
+    if (ReplayClock* clock = plan.clock) config.frameClock = [clock] { return clock->take(); };
+    applyDeviceOptions(config, plan.ads);
+    applyContentOptions(plan.ads);
     Session session;
     session.engine = std::make_unique<Engine>(config);
-    session.engine->application().launchUrls = openUrls;
+    session.engine->application().launchUrls = plan.openUrls;
     std::string error;
-    session.services = AdServices::create(*session.engine, seed, ads, error);
+    session.services = AdServices::create(*session.engine, plan.seed, plan.ads, error);
     if (!session.services) {
         err << "hunt: " << error << "\n";
         return std::nullopt;
+    }
+    if (!plan.recordPath.empty()) {
+        session.recorder = SessionRecorder::open(
+            plan.recordPath, sessionHeader(*session.engine, *session.services, plan.ads), error);
+        if (!session.recorder) {
+            err << "hunt: " << error << "\n";
+            return std::nullopt;
+        }
+        session.recorder->attach(*session.engine);
     }
     content::registerScenes(*session.engine);
     session.engine->navigation().setBakedMeshes(content::bakedMeshes());
@@ -70,11 +95,63 @@ std::optional<Session> startSession(const std::string& dataDir, std::uint32_t se
     return session;
 }
 
-// A run whose progress could not be saved has failed, whatever else it did.
-bool reportUnsavedStore(Engine& engine, std::ostream& err) {
-    if (!engine.prefs().saveFailed()) return false;
+// A run whose progress could not be saved has failed, whatever else it did; so has a recording that could
+// not be written.
+bool reportUnsavedStore(Session& session, std::ostream& err) {
+    bool failed = false;
+    if (session.recorder) {
+        if (auto why = session.recorder->finish()) {
+            err << "hunt: " << *why << "\n";
+            failed = true;
+        }
+    }
+    Engine& engine = *session.engine;
+    if (!engine.prefs().saveFailed()) return failed;
     err << "hunt: " << engine.prefs().saveError() << "; this run's progress was not saved\n";
     return true;
+}
+
+// The options a recording's header decides; given beside a recording they would make another run.
+constexpr const char* kGameOptions[] = {"--seed",
+                                        "--realtime",
+                                        "--ad",
+                                        "--ad-schedule",
+                                        "--consent",
+                                        "--analytics-deps",
+                                        "--ads-init-fails",
+                                        "--ads-test-mode",
+                                        "--device-ram",
+                                        "--ad-events-thread",
+                                        "--pause-behind-ads",
+                                        "--privacy-url",
+                                        "--store-url",
+                                        "--developer-url",
+                                        "--open-urls"};
+
+// The game as a recording's header has it: the run it recorded, in a data directory made to hold what that
+// one held at its start.
+std::optional<std::string> planReplay(const CLI::App& app, const std::string& script,
+                                      const RecordingHeader& header, SessionPlan& plan) {
+    for (const char* option : kGameOptions) {
+        if (app.count(option) > 0)
+            return std::string(option) + ": " + options::quoted(script) +
+                   " is a recording, whose header sets the game's options; replay it without " + option;
+    }
+    plan.seed = header.seed;
+    plan.realtime = header.realtime;
+    plan.openUrls = false;
+    const std::string analyticsOut = plan.ads.analyticsOut;
+    plan.ads = header.ads;
+    plan.ads.analyticsOut = analyticsOut;
+    outsidePages() = header.pages;
+    return prepareDataDir(header, plan.dataDir);
+}
+
+// What the replay stopped at --until left: the scene, the player, the store.
+void listWhatIsLeft(ScriptRunner& runner, const Engine& engine) {
+    runner.print("until", "stopped at " + fixed(engine.time().realtimeSinceStartup, 3) + " s");
+    runner.runListings(
+        {"ui", "creatures", "animals", "npcs", "agents", "body", "camera", "weapons", "store"});
 }
 
 // --fresh: a data directory of this run's own, made empty under the temporary folder and removed with this
@@ -148,7 +225,7 @@ constexpr const char* kHelpFooter =
 
 }  // namespace
 
-void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
+void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services, ReplayClock* clock) {
     addWorldCommands(runner, engine);
     addUiCommands(runner, engine);
     addInspectCommands(runner, engine);
@@ -158,6 +235,7 @@ void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& service
     addNpcCommands(runner, engine);
     addAdsCommands(runner, engine, services);
     addStoreCommands(runner, engine);
+    addReplayCommands(runner, engine, clock);
 }
 
 int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFrontEnd* playFrontEnd) {
@@ -168,16 +246,14 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("hunt ") + HUNT_VERSION, "Print the version and exit");
     app.footer(kHelpFooter);
-    std::string dataDir;
-    std::uint32_t seed = 1;
-    bool realtime = false;
+    SessionPlan plan;
     bool fresh = false;
     CLI::Option* dataDirOption = options::addParsedOption(
         app, "--data-dir",
-        [&dataDir](std::string_view text) {
+        [&plan](std::string_view text) {
             std::filesystem::path path;
             auto error = options::parseDataDir(text, path);
-            if (!error) dataDir = path.string();
+            if (!error) plan.dataDir = path.string();
             return error;
         },
         "Where the store file lives (default: the user's data directory)");
@@ -186,13 +262,12 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
                  "Start as a first launch, in a new empty data directory that is removed at the end")
         ->excludes(dataDirOption);
     options::addParsedOption(
-        app, "--seed", [&seed](std::string_view text) { return options::parseSeed(text, seed); },
+        app, "--seed", [&plan](std::string_view text) { return options::parseSeed(text, plan.seed); },
         "Seed of the random generator, 0 to 4294967295 (default 1)")
         ->type_name("N");
-    app.add_flag("--realtime", realtime, "Run at wall-clock speed instead of the fixed simulated step");
-    bool openUrls = false;
+    app.add_flag("--realtime", plan.realtime, "Run at wall-clock speed instead of the fixed simulated step");
     OutsidePages& pages = outsidePages();
-    app.add_flag("--open-urls", openUrls,
+    app.add_flag("--open-urls", plan.openUrls,
                  "Open the outside pages in the system's browser (by default they are only logged)");
     app.add_option("--privacy-url", pages.menuPrivacyPolicy, "Address of the privacy policy")
         ->capture_default_str()
@@ -202,8 +277,22 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         ->capture_default_str();
     app.add_option("--developer-url", pages.developerPage, "Address of the developer's store page")
         ->capture_default_str();
-    AdsOptions ads;
-    addAdsOptions(app, ads);
+    addAdsOptions(app, plan.ads);
+    app.add_option("--record", plan.recordPath,
+                   "Write the session to FILE as a script that replays it (hunt run FILE, hunt play --script "
+                   "FILE)")
+        ->type_name("FILE");
+    std::optional<double> until;
+    options::addParsedOption(
+        app, "--until",
+        [&until](std::string_view text) {
+            double seconds = 0.0;
+            auto error = options::parseSeconds(text, kScriptMaxSeconds * 24, seconds);
+            if (!error) until = seconds;
+            return error;
+        },
+        "Stop a script or a replay at this many seconds of real time and leave the scene as it was then")
+        ->type_name("SECONDS");
     app.fallthrough();
 
     CLI::App* demo = app.add_subcommand("demo", "Play from the launch scene with an autopilot (the default)");
@@ -231,25 +320,65 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
     } catch (const CLI::ParseError& e) {
         return parseFailure(app, e, out, err);
     }
+
+    // A script is read whole before anything starts: one that cannot be read is refused like a bad line, and
+    // a recording's header decides the run before it starts.
+    const bool scripted = run->parsed() || (play->parsed() && !playOptions.script.empty());
+    if (!scripted && until) {
+        err << "hunt: --until: stops a script or a replay; give it with `run FILE` or `play --script FILE`\n";
+        return kExitUsage;
+    }
+    if (play->parsed()) scriptPath = playOptions.script;
+    std::string scriptText;
+    bool recording = false;
+    RecordingHeader header;
+    if (scripted) {
+        if (auto error = readScriptFile(scriptPath, scriptText)) {
+            err << "hunt: " << *error << "\n";
+            return kExitUsage;
+        }
+        if (auto bad = readRecordingHeader(scriptText, recording, header)) {
+            err << "hunt: " << scriptPath << ":" << bad->line << ": " << bad->message << "\n";
+            return kExitUsage;
+        }
+    }
+    if (!plan.recordPath.empty()) {
+        // What no recording can hold.
+        if (plan.ads.adEventsThread) {
+            err << "hunt: --record: the ads SDK's events off the main thread (--ad-events-thread) arrive at "
+                   "moments no recording can replay; record without it\n";
+            return kExitUsage;
+        }
+        if (plan.openUrls) {
+            err << "hunt: --record: pages opened in the browser (--open-urls) are outside the game, and a "
+                   "replay "
+                   "opens none; record without it\n";
+            return kExitUsage;
+        }
+    }
     FreshDataDir freshDir;  // before the session, so the directory outlives the engine that writes in it
-    if (fresh) {
+    // A replay plays in a directory of its own unless told where, and never in the user's.
+    if (fresh || (recording && plan.dataDir.empty())) {
         if (auto error = freshDir.make()) {
             err << "hunt: " << *error << "\n";
             return kExitFailedRun;
         }
-        dataDir = freshDir.path().string();
+        plan.dataDir = freshDir.path().string();
+    }
+    // The game as the recording has it, played at its pace, never the wall clock's.
+    std::optional<ReplayClock> clock;
+    if (recording) {
+        if (auto error = planReplay(app, scriptPath, header, plan)) {
+            err << "hunt: " << *error << "\n";
+            return kExitUsage;
+        }
+        if (plan.realtime) plan.clock = &clock.emplace(EngineConfig{}.fixedStep);
     }
     // Warnings and errors that come before the output is attached, or instead of it, go to standard error.
     ConsoleLogSink problems(err, LogLevel::Warning);
 
     if (run->parsed()) {
-        // Read whole before anything starts: a script that cannot be read is refused like a bad line.
-        std::string scriptText;
-        if (auto error = readScriptFile(scriptPath, scriptText)) {
-            err << "hunt: " << *error << "\n";
-            return kExitUsage;
-        }
-        auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
+        auto session = startSession(plan, err);
         if (!session) {
             ScopedLogSink shown(problems);
             held.release();
@@ -258,13 +387,16 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         Engine* engine = session->engine.get();
         ScriptRunner runner(*engine, out);
         held.release();
-        addScriptCommands(runner, *engine, *session->services);
+        addScriptCommands(runner, *engine, *session->services, plan.clock);
+        runner.setObserver(session->recorder.get());
         std::istringstream script(scriptText);
         std::vector<ScriptCommand> commands;
         auto failure = runner.parse(script, commands);
         // A script refused whole has not played: nothing to save, and the store file is left as it was.
         if (!failure) {
+            if (until) engine->haltAt(*until);
             failure = runner.run(commands);
+            if (!failure && engine->halted()) listWhatIsLeft(runner, *engine);
             // An orderly exit either way: what the game saved stays saved.
             engine->quit();
         }
@@ -273,10 +405,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
             err << "hunt: " << scriptPath;
             if (failure->line > 0) err << ":" << failure->line;
             err << ": " << failure->message << "\n";
-            reportUnsavedStore(*engine, err);
+            reportUnsavedStore(*session, err);
             return kExitUsage;
         }
-        return reportUnsavedStore(*engine, err) ? kExitFailedRun : kExitOk;
+        return reportUnsavedStore(*session, err) ? kExitFailedRun : kExitOk;
     }
 
     // The demo's own timeline is the story on standard output; the engine's warnings and errors go to
@@ -288,13 +420,6 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         if (!playFrontEnd) {
             err << "hunt: this build has no window; try `hunt demo` or `hunt run SCRIPT`\n";
             return kExitFailedRun;
-        }
-        std::string scriptText;
-        if (!playOptions.script.empty()) {
-            if (auto error = readScriptFile(playOptions.script, scriptText)) {
-                err << "hunt: " << *error << "\n";
-                return kExitUsage;
-            }
         }
         // The window first: without a display nothing of the game starts, so nothing is saved.
         if (auto failure = playFrontEnd->open(playOptions)) {
@@ -310,9 +435,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
             held.release();
         }
         // A person plays at the wall clock's pace; a script keeps the fixed step unless --realtime asks,
-        // and a frame-rate measure runs unpaced.
-        const bool paced = !playOptions.reportFps && (playOptions.script.empty() || realtime);
-        auto session = startSession(dataDir, seed, paced, openUrls, ads, err);
+        // and a frame-rate measure runs unpaced. A recording keeps its own clock.
+        if (!recording)
+            plan.realtime = !playOptions.reportFps && (playOptions.script.empty() || plan.realtime);
+        auto session = startSession(plan, err);
         if (!session) {
             ScopedLogSink shown(problems);
             held.release();
@@ -320,30 +446,36 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         }
         Engine& engine = *session->engine;
         AdServices& services = *session->services;
-        PlaySession playSession{
-            engine,
-            services,
-            out,
-            err,
-            scriptText,
-            [&engine, &services](ScriptRunner& runner) { addScriptCommands(runner, engine, services); },
-            [&held] { held.release(); }};
+        ReplayClock* replayClock = plan.clock;
+        PlaySession playSession{engine,
+                                services,
+                                out,
+                                err,
+                                scriptText,
+                                [&engine, &services, replayClock](ScriptRunner& runner) {
+                                    addScriptCommands(runner, engine, services, replayClock);
+                                },
+                                [&held] { held.release(); },
+                                session->recorder.get(),
+                                recording,
+                                until,
+                                [&engine](ScriptRunner& runner) { listWhatIsLeft(runner, engine); }};
         const int code = playFrontEnd->play(playSession);
-        const bool unsaved = reportUnsavedStore(engine, err);
+        const bool unsaved = reportUnsavedStore(*session, err);
         if (code != kExitOk) return code;
         return unsaved ? kExitFailedRun : kExitOk;
     }
     ConsoleLogSink console(err, verbose ? LogLevel::Info : LogLevel::Warning);
     ScopedLogSink attached(console);
     held.release();
-    auto session = startSession(dataDir, seed, realtime, openUrls, ads, err);
+    auto session = startSession(plan, err);
     if (!session) return kExitUsage;
     Engine* engine = session->engine.get();
     DemoOptions demoOptions;
     demoOptions.network = &session->services->network();
     demoOptions.analytics = &session->services->analytics();
     const int code = runDemo(*engine, out, demoOptions);
-    const bool unsaved = reportUnsavedStore(*engine, err);
+    const bool unsaved = reportUnsavedStore(*session, err);
     if (code != kExitOk) {
         out.flush();
         err << "hunt: the demo did not finish the road\n";

@@ -12,6 +12,7 @@ namespace hunt::app {
 
 class AdServices;
 class PlayFrontEnd;
+class ReplayClock;
 class ScriptRunner;
 
 // One policy for the process's exit code, written in `hunt --help` and the README.
@@ -23,7 +24,8 @@ inline constexpr int kExitUsage = 2;      // a bad option or value, or a script 
 // `hunt play` says the build has no window.
 int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFrontEnd* play = nullptr);
 
-// Every command a script may use, as `hunt run` offers them.
-void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services);
+// Every command a script may use, as `hunt run` offers them; `clock` is a replay's at the recorded pace.
+void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services,
+                       ReplayClock* clock = nullptr);
 
 }  // namespace hunt::app

@@ -41,8 +41,8 @@ void Hunter::release() {
 }
 
 void Hunter::drawWaver() {
-    waverYaw_ = engine_.random().Range(-kWaverDeg, kWaverDeg);
-    waverPitch_ = engine_.random().Range(-kWaverDeg, kWaverDeg) * 0.5f;
+    waverYaw_ = hands_.Range(-kWaverDeg, kWaverDeg);
+    waverPitch_ = hands_.Range(-kWaverDeg, kWaverDeg) * 0.5f;
 }
 
 Hunter::Shot Hunter::hunt(CreatureHealth* prey) {

@@ -2,8 +2,10 @@
 // The demo autopilot's hands on the player's controls. Each frame it works toward killing one prey: it walks
 // the navigation mesh toward it (sprinting while far), stops where it has a clear line within shooting range,
 // turns the view onto the prey's body with swipes, aims down sights, and pulls the trigger of the weapon in
-// hand once the sights are up and the weapon is ready. Its hands waver a little on every shot (drawn from
-// the seeded generator), so a long shot can miss; it then aims and fires again.
+// hand once the sights are up and the weapon is ready. Its hands waver a little on every shot, so a long shot
+// can miss; it then aims and fires again. The waver is drawn from a generator of its own, seeded from the
+// run's seed: the player's hands are no part of the game, whose draws stay the same with or without them, so
+// a recording of the autopilot's session replays without it.
 
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ namespace hunt::app {
 
 class Hunter {
   public:
-    explicit Hunter(Engine& engine) : engine_(engine) {}
+    explicit Hunter(Engine& engine) : engine_(engine), hands_(engine.config().seed) {}
 
     // A shot that went off, and the prey it was aimed at.
     struct Shot {
@@ -37,6 +39,7 @@ class Hunter {
     void drawWaver();
 
     Engine& engine_;
+    Random hands_;
     Ref<CreatureHealth> prey_;
     Ref<WeaponInventory> inventory_;  // the level's; a new level counts its shots afresh
     std::string aimedAt_;             // the prey the trigger was last pulled at

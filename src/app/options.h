@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,6 +66,22 @@ std::optional<std::string> parseWholeNumber(std::string_view text, Int min, Int 
 // --seed: any 32-bit unsigned number, the random generator's whole range.
 inline std::optional<std::string> parseSeed(std::string_view text, std::uint32_t& out) {
     return parseWholeNumber<std::uint32_t>(text, 0, UINT32_MAX, out);
+}
+
+// A number of seconds from 0 to `max`, both included, in plain decimal ("41.2"): --until.
+inline std::optional<std::string> parseSeconds(std::string_view text, double max, double& out) {
+    const auto refuse = [&] {
+        char bound[32];
+        std::snprintf(bound, sizeof bound, "%g", max);
+        return "expected a number of seconds from 0 to " + std::string(bound) + ", got " + quoted(text);
+    };
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() == '-') return refuse();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (ec != std::errc{} || ptr != end || !(value >= 0.0 && value <= max)) return refuse();
+    out = value;
+    return std::nullopt;
 }
 
 // --data-dir: any path but an empty one, which would otherwise fall back to the user's own data directory

@@ -16,6 +16,7 @@ namespace hunt::app {
 
 class AdServices;
 class ScriptRunner;
+class SessionRecorder;
 
 struct PlayOptions {
     bool autopilot = false;  // the demo's autopilot plays, in the window
@@ -38,6 +39,16 @@ struct PlaySession {
     std::function<void(ScriptRunner&)> addScriptCommands;
     // Hands over the log lines held so far; a front end calls it once its own sink is attached.
     std::function<void()> logAttached;
+    // --record: what the front end does on the player's behalf between frames (background, foreground) goes
+    // to it, and so does every script command; null when the session is not recorded.
+    SessionRecorder* recorder = nullptr;
+    // The script is a recording: it plays alone, without the player's input or the window's comings and
+    // goings, which would make another session of it.
+    bool replay = false;
+    // --until: the script stops at this moment of real time and the window shows the scene as it was then,
+    // to look round in; `listWhatIsLeft` prints what the scene held.
+    std::optional<double> until;
+    std::function<void(ScriptRunner&)> listWhatIsLeft;
 };
 
 class PlayFrontEnd {

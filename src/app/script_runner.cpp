@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -23,13 +24,6 @@ std::string stamp(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", seconds);
     return buf;
-}
-
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(first, last - first + 1));
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -73,13 +67,13 @@ std::optional<std::string> parseArgument(const ScriptArg& arg, ScriptCommand& cm
                 return quotedName + " needs a name and a number" + got;
             if (!arg.first().contains(cmd.number))
                 return quotedName + " needs a number " + rangeText(arg.first()) + " after the name" + got;
-            cmd.text = trim(cmd.text.substr(0, split));
+            cmd.text = trimBlanks(cmd.text.substr(0, split));
             return std::nullopt;
         }
         case Kind::TwoNumbers: {
             const auto split = cmd.text.find_first_of(" \t");
             if (split == std::string::npos || !parseNumber(cmd.text.substr(0, split), cmd.number) ||
-                !parseNumber(trim(cmd.text.substr(split)), cmd.number2))
+                !parseNumber(trimBlanks(cmd.text.substr(split)), cmd.number2))
                 return quotedName + " needs two numbers" + got;
             if (!arg.first().contains(cmd.number) || !arg.second().contains(cmd.number2)) {
                 if (arg.first() == arg.second())
@@ -139,12 +133,12 @@ ScriptRunner::~ScriptRunner() {
     Log::removeSink(*sink_);
 }
 
-void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler) {
+void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler, Checker check) {
     // A range that is not finite or runs backwards would let through what the bounds exist to stop.
     assert(!arg.takesNumbers() || (std::isfinite(arg.first().min) && std::isfinite(arg.first().max) &&
                                    arg.first().min <= arg.first().max && std::isfinite(arg.second().min) &&
                                    std::isfinite(arg.second().max) && arg.second().min <= arg.second().max));
-    commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler)});
+    commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler), std::move(check)});
 }
 
 void ScriptRunner::print(std::string_view kind, std::string_view text) {
@@ -164,14 +158,17 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
     while (std::getline(script, raw)) {
         if (number == std::numeric_limits<int>::max()) return ScriptError{0, "the script has too many lines"};
         ++number;
-        const std::string line = trim(raw.substr(0, raw.find('#')));
+        const std::string line = trimBlanks(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         const auto space = line.find_first_of(" \t");
         ScriptCommand cmd{number, line.substr(0, space),
-                          space == std::string::npos ? "" : trim(line.substr(space))};
+                          space == std::string::npos ? "" : trimBlanks(line.substr(space))};
         const auto it = commands_.find(cmd.name);
         if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
         if (auto error = parseArgument(it->second.arg, cmd)) return ScriptError{number, *error};
+        if (it->second.check) {
+            if (auto error = it->second.check(cmd)) return ScriptError{number, *error};
+        }
         commands.push_back(std::move(cmd));
     }
     // getline ends on a read error as on the end of the file; only the stream's state tells them apart.
@@ -181,10 +178,22 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
 
 std::optional<ScriptError> ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& cmd : commands) {
-        if (engine_.quitRequested()) break;
-        if (auto failure = commands_.at(cmd.name).handler(cmd)) return ScriptError{cmd.line, *failure};
+        if (engine_.quitRequested() || engine_.halted()) break;
+        const Entry& entry = commands_.at(cmd.name);
+        if (observer_) observer_->commandStarting(cmd, entry.arg);
+        auto failure = entry.handler(cmd);
+        if (observer_) observer_->commandEnded(cmd);
+        if (failure) return ScriptError{cmd.line, *failure};
     }
     return std::nullopt;
+}
+
+void ScriptRunner::runListings(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const auto it = commands_.find(std::string_view(name));
+        if (it == commands_.end() || it->second.arg.kind() != ScriptArg::Kind::None) continue;
+        (void)it->second.handler(ScriptCommand{0, name, ""});
+    }
 }
 
 void ScriptRunner::addBuiltins() {
@@ -199,38 +208,24 @@ void ScriptRunner::addBuiltins() {
                    return std::nullopt;
                });
     addCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy() || o->name() != c.text) continue;
-            Button* button = o->getComponent<Button>();
-            if (!button || !button->enabled()) continue;
-            if (!button->click()) return "button '" + c.text + "' is not interactable";
-            return std::nullopt;
-        }
-        return "no active button named '" + c.text + "'";
+        Button* button = activeButton(engine_, c.text);
+        if (!button) return "no active button named '" + c.text + "'";
+        if (!button->click()) return "button '" + c.text + "' is not interactable";
+        return std::nullopt;
     });
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
     addCommand("slide", ScriptArg::NameAndNumber,
                [this](const ScriptCommand& c) -> std::optional<std::string> {
-                   const std::string& name = c.text;
-                   const double value = c.number;
-                   for (GameObject* o : engine_.allObjects()) {
-                       if (!o->activeInHierarchy() || o->name() != name) continue;
-                       Slider* slider = o->getComponent<Slider>();
-                       if (!slider || !slider->enabled()) continue;
-                       if (!slider->slide(static_cast<float>(value)))
-                           return "slider '" + name + "' is not interactable";
-                       return std::nullopt;
-                   }
-                   return "no active slider named '" + name + "'";
+                   Slider* slider = activeSlider(engine_, c.text);
+                   if (!slider) return "no active slider named '" + c.text + "'";
+                   if (!slider->slide(static_cast<float>(c.number)))
+                       return "slider '" + c.text + "' is not interactable";
+                   return std::nullopt;
                });
     // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
     addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        for (GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy() || o->name() != c.text) continue;
-            if (EventTrigger* e = o->getComponent<EventTrigger>();
-                e && e->raise(EventTriggerType::PointerClick))
-                return std::nullopt;
-        }
+        EventTrigger* trigger = tappable(engine_, c.text);
+        if (trigger && trigger->raise(EventTriggerType::PointerClick)) return std::nullopt;
         return "nothing active named '" + c.text + "' reacts to a tap";
     });
     // `mixer`: the mixer's volume parameters, in decibels.
@@ -262,6 +257,43 @@ void ScriptRunner::addBuiltins() {
         if (!vitals) return std::string("there is no player in this scene");
         vitals->hitPoints = static_cast<float>(c.number);
         return std::nullopt;
+    });
+}
+
+namespace {
+
+// The first active object named `name`, in creation order, whose component T `takes` says yes to.
+template <class T, class Takes>
+T* firstActive(const Engine& engine, std::string_view name, Takes takes) {
+    for (GameObject* o : engine.allObjects()) {
+        if (!o->activeInHierarchy() || o->name() != name) continue;
+        if (T* t = o->getComponent<T>(); t && takes(*t)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string trimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+Button* activeButton(const Engine& engine, std::string_view name) {
+    return firstActive<Button>(engine, name, [](const Button& b) { return b.enabled(); });
+}
+
+Slider* activeSlider(const Engine& engine, std::string_view name) {
+    return firstActive<Slider>(engine, name, [](const Slider& s) { return s.enabled(); });
+}
+
+EventTrigger* tappable(const Engine& engine, std::string_view name) {
+    return firstActive<EventTrigger>(engine, name, [](const EventTrigger& e) {
+        return e.isActiveAndEnabled() && std::any_of(e.triggers.begin(), e.triggers.end(), [](const auto& t) {
+                   return t.eventID == EventTriggerType::PointerClick;
+               });
     });
 }
 

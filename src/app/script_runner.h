@@ -108,10 +108,21 @@ struct ScriptCommand {
     double number2 = 0;  // the second of TwoNumbers (within its bounds)
 };
 
+// Hears every command as it runs, before and after, as a session recorder does.
+class ScriptObserver {
+  public:
+    virtual ~ScriptObserver() = default;
+    virtual void commandStarting(const ScriptCommand& command, const ScriptArg& arg) = 0;
+    virtual void commandEnded(const ScriptCommand& command) = 0;
+};
+
 class ScriptRunner {
   public:
     // A handler returns an error message, or nothing when the command succeeded.
     using Handler = std::function<std::optional<std::string>(const ScriptCommand&)>;
+    // A command's own check of its argument, when the script is checked, after the argument's kind and
+    // bounds: an error message, or nothing.
+    using Checker = std::function<std::optional<std::string>(const ScriptCommand&)>;
 
     ScriptRunner(Engine& engine, std::ostream& out);
     ~ScriptRunner();
@@ -119,14 +130,20 @@ class ScriptRunner {
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Later features add their own commands here.
-    void addCommand(std::string name, ScriptArg arg, Handler handler);
+    void addCommand(std::string name, ScriptArg arg, Handler handler, Checker check = {});
     // What the command takes, or nothing for a command that is not there.
     std::optional<ScriptArg> argument(std::string_view name) const;
 
     // Checks the whole script. A stream that fails to read is an error of line 0, and so is a script of more
     // lines than an int counts.
     std::optional<ScriptError> parse(std::istream& script, std::vector<ScriptCommand>& commands) const;
+    // Runs the commands in order; stops early, without an error, once the game quits or the engine is
+    // halted (a replay stopped at --until).
     std::optional<ScriptError> run(const std::vector<ScriptCommand>& commands);
+    void setObserver(ScriptObserver* observer) { observer_ = observer; }
+    // Runs these commands that take no argument now, whatever became of the run, unheard by the observer;
+    // those with nothing to list here (no player in the menu) are left out.
+    void runListings(std::initializer_list<const char*> names);
 
     // Writes a listing line ("ui ...", "creature ...") stamped like a log line.
     void print(std::string_view kind, std::string_view text);
@@ -136,6 +153,7 @@ class ScriptRunner {
     struct Entry {
         ScriptArg arg;
         Handler handler;
+        Checker check;
     };
     void addBuiltins();
 
@@ -143,7 +161,17 @@ class ScriptRunner {
     std::ostream& out_;
     std::map<std::string, Entry, std::less<>> commands_;
     std::unique_ptr<Sink> sink_;
+    ScriptObserver* observer_ = nullptr;
 };
+
+// A script line or word without the spaces, tabs and carriage returns around it.
+std::string trimBlanks(std::string_view s);
+
+// What `press`, `slide` and `tap` reach for a name: the first active object of that name (in creation order)
+// with an enabled button, an enabled slider, or an enabled trigger that hears a tap; null when there is none.
+Button* activeButton(const Engine& engine, std::string_view name);
+Slider* activeSlider(const Engine& engine, std::string_view name);
+EventTrigger* tappable(const Engine& engine, std::string_view name);
 
 // A script is a text file someone wrote by hand; anything far larger is a mistake (a log, a core file).
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;

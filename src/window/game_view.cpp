@@ -100,7 +100,7 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
 void GameView::render(Engine& engine, const AdsOnScreen& ads) {
     const Vec2 pixels = window_.drawableSize();
     glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
-    scene_->draw(engine, pixels);
+    scene_->draw(engine, pixels, freeView_ ? &*freeView_ : nullptr);
     layout(engine);
     ui_->begin(pixels);
     ui_->drawLayout(layout_, input_.pointer(layout_));
@@ -109,7 +109,7 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
         camera ? camera->gameObject().getComponentInParent<LookController>() : nullptr;
     const bool modal = std::any_of(layout_.elements().begin(), layout_.elements().end(),
                                    [](const UiElement& e) { return e.layout && e.layout->card; });
-    if (look && engine.time().timeScale > 0.f && !modal && !ads.fullScreen) {
+    if (look && engine.time().timeScale > 0.f && !modal && !ads.fullScreen && !freeView_) {
         const PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
         ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
     }

@@ -8,6 +8,7 @@
 // window with no drawable area (minimised) draws nothing and shows nothing, but the game goes on.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class GameView {
     // Window points per canvas unit (what mouse events count in).
     Vec2 pointsPerCanvasUnit() const;
 
+    // Draws the scene from this viewpoint instead of the game's camera (none: the camera's again).
+    void setFreeView(std::optional<FreeView> view) { freeView_ = view; }
     void setOverlay(bool on) { overlay_ = on; }
     void setOverlayLines(std::vector<std::string> lines) { overlayLines_ = std::move(lines); }
     // Lets the last sounds ring out before the window closes.
@@ -70,6 +73,7 @@ class GameView {
     bool background_ = false;
     bool overlay_ = false;
     std::vector<std::string> overlayLines_;
+    std::optional<FreeView> freeView_;
 };
 
 }  // namespace hunt::window

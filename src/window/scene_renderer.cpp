@@ -300,7 +300,7 @@ void SceneRenderer::useWorld(const RenderSettings& settings, Vec3 eye, Vec3 sun,
     glUniform1f(glGetUniformLocation(world_, "uFogDensity"), settings.fogDensity);
 }
 
-void SceneRenderer::draw(Engine& engine, Vec2 pixels) {
+void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     partsDrawn_ = 0;
     if (pixels.x <= 0.f || pixels.y <= 0.f) return;
     const float aspect = pixels.x / pixels.y;
@@ -330,7 +330,11 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels) {
         projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
                                            std::max(0.01f, camera->nearClipPlane), camera->farClipPlane);
         const LookController* look = camera->gameObject().getComponentInParent<LookController>();
-        collect(engine, &t, look && look->thirdPerson);
+        collect(engine, &t, free || (look && look->thirdPerson));
+        if (free) {
+            eye = free->eye;
+            view = glm::inverse(glm::translate(glm::mat4(1.f), eye) * glm::mat4_cast(free->rotation()));
+        }
     } else {
         view = glm::inverse(glm::mat4_cast(euler(-12.f, 0.f, 0.f)));
         projection = glm::perspectiveLH_NO(glm::radians(60.f), aspect, 0.3f, 1000.f);

@@ -18,6 +18,15 @@
 
 namespace hunt::window {
 
+// A viewpoint of the window's own, away from the game's camera: where a replay stopped at --until is looked
+// round from. Degrees; a positive yaw turns toward +x, a positive pitch looks up.
+struct FreeView {
+    Vec3 eye{0.f};
+    float yaw = 0.f;
+    float pitch = 0.f;
+    Quat rotation() const { return euler(-pitch, yaw, 0.f); }
+};
+
 class SceneRenderer {
   public:
     static constexpr Color kFallbackColor{0.85f, 0.45f, 0.75f, 1.f};  // loud, so an undressed collider shows
@@ -28,8 +37,9 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws into the current framebuffer's viewport of `pixels`.
-    void draw(Engine& engine, Vec2 pixels);
+    // Draws into the current framebuffer's viewport of `pixels`; from `free` instead of the main camera when
+    // given (the player's body shows then, the weapon in hand does not).
+    void draw(Engine& engine, Vec2 pixels, const FreeView* free = nullptr);
     int partsDrawn() const { return partsDrawn_; }
 
   private:

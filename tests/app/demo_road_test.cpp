@@ -30,8 +30,8 @@ std::string dataDir(const TempDir& dir) {
 TEST(DemoRoad, PrintsTheSameTimelineTwiceForASeed) {
     TempDir first, second;
     // A seed on which the autopilot's aim wavers off a prey a few times.
-    const HuntRun a = hunt(dataDir(first) + " --seed 2 demo");
-    const HuntRun b = hunt(dataDir(second) + " --seed 2 demo");
+    const HuntRun a = hunt(dataDir(first) + " --seed 3 demo");
+    const HuntRun b = hunt(dataDir(second) + " --seed 3 demo");
     ASSERT_EQ(a.code, 0);
     ASSERT_EQ(b.code, 0);
     EXPECT_EQ(a.out, b.out);

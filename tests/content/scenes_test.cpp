@@ -16,13 +16,15 @@ namespace {
 
 using ScenesTest = ContentScenes;
 
+// Buttons, sliders and tappable panels, those that came along from the launch scene included: a recording's
+// press, slide and tap name the one the player used.
 TEST_F(ScenesTest, EveryButtonOfASceneHasItsOwnName) {
     for (int index = 0; index <= 3; ++index) {
         SCOPED_TRACE("scene " + std::to_string(index));
         load(index);
         std::set<std::string> names;
         for (GameObject* o : w.engine().allObjects()) {
-            if (o->getComponent<Button>()) {
+            if (o->getComponent<Button>() || o->getComponent<Slider>() || o->getComponent<EventTrigger>()) {
                 EXPECT_TRUE(names.insert(o->name()).second) << o->name();
             }
         }

@@ -6,10 +6,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/recording.h"
+#include "app/replay_commands.h"
+#include "app/session_recorder.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
 #include "platform/kit.h"
+#include "platform/touch.h"
 #include "support/content_scenes.h"
+#include "support/recorded_session.h"
 
 namespace hunt::test {
 namespace {
@@ -59,6 +66,26 @@ class InputBridgeTest : public ContentScenes {
         return e ? e->rect : UiRect{};
     }
     void frame(bool adCovers = false) { bridge.frame(w.engine(), resolved(), adCovers, true); }
+    // Frames as the window runs them: the bridge hands over the controls between two frames.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            w.frames(1);
+        }
+    }
+    void look(int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        send(e);
+    }
+    void button(Uint8 which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = which;
+        send(e);
+    }
 };
 
 TEST_F(InputBridgeTest, AClickLandsOnTheButtonUnderItAndACardTakesTheRest) {
@@ -144,6 +171,91 @@ TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandThroughTheCrosshair) {
     w.frames(2);
     EXPECT_TRUE(deer->dead());
     EXPECT_FALSE(w.engine().find("Deer 2")->getComponent<CreatureHealth>()->dead());
+}
+
+// The mouse and keys in play, recorded as the player's input and replayed into the same level on another
+// engine, bring the player to the same place, looking the same way, with the same shots fired.
+TEST_F(InputBridgeTest, ControlsInPlayRecordedAndReplayedLeadToTheSamePlayer) {
+    UIButtonHandler::levelIndex = 0;
+    load(scene::kMode1Levels);
+    w.seconds(2.5);
+    const TempDir dir;
+    const auto path = dir.path() / "session.hunt";
+    std::string error;
+    app::RecordingHeader header;
+    header.version = app::huntVersion();
+    auto recorder = app::SessionRecorder::open(path.string(), header, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->attach(w.engine());
+    frame();
+    key(SDLK_RETURN, true);
+    key(SDLK_RETURN, false);
+    play(2);
+    ASSERT_TRUE(bridge.wantsCapture());
+    key(SDLK_w, true);
+    key(SDLK_LSHIFT, true);
+    for (int i = 0; i < 40; ++i) {
+        look(i % 7 - 2, i % 3 - 1);
+        play(1);
+    }
+    key(SDLK_LSHIFT, false);
+    key(SDLK_w, false);
+    key(SDLK_d, true);
+    key(SDLK_c, true);
+    key(SDLK_c, false);
+    play(20);
+    key(SDLK_d, false);
+    button(SDL_BUTTON_RIGHT, true);
+    play(30);
+    button(SDL_BUTTON_LEFT, true);
+    play(1);
+    button(SDL_BUTTON_LEFT, false);
+    button(SDL_BUTTON_RIGHT, false);
+    key(SDLK_v, true);
+    play(40);
+    key(SDLK_v, false);
+    play(10);
+    ASSERT_FALSE(recorder->finish());
+
+    const auto playerOf = [](Engine& e) {
+        const PlayerMotor* motor = e.findObjectOfType<PlayerMotor>();
+        const LookController* look = e.findObjectOfType<LookController>();
+        const WeaponInventory* weapons = e.findObjectOfType<WeaponInventory>();
+        std::ostringstream out;
+        out << motor->transform().position().x << " " << motor->transform().position().z << " "
+            << motor->crouched << " " << look->rotationX << " " << look->rotationY << " "
+            << weapons->shotCount;
+        return out.str();
+    };
+    const std::string played = playerOf(w.engine());
+
+    AlertMessage::instance.reset();
+    TouchAxes::ResetAll();
+    World again;
+    content::registerScenes(again.engine());
+    again.engine().scenes().loadScene(scene::kMode1Levels);
+    again.frames(framesAfterLoad);
+    again.seconds(2.5);
+    std::string script = fileBytes(path);
+    bool recording = false;
+    const auto refused = app::readRecordingHeader(script, recording, header);
+    ASSERT_FALSE(refused) << refused->message;
+    ASSERT_TRUE(recording);
+    std::ostringstream out;
+    app::ScriptRunner runner(again.engine(), out);
+    app::addReplayCommands(runner, again.engine(), nullptr);
+    std::istringstream in(script);
+    std::vector<app::ScriptCommand> commands;
+    const auto bad = runner.parse(in, commands);
+    ASSERT_FALSE(bad) << bad->line << ": " << bad->message;
+    const auto failed = runner.run(commands);
+    ASSERT_FALSE(failed) << failed->line << ": " << failed->message;
+    EXPECT_EQ(playerOf(again.engine()), played) << script.substr(0, 3000);
+    EXPECT_NE(script.find(" +sprint"), std::string::npos);
+    EXPECT_NE(script.find(" crouch"), std::string::npos);
+    EXPECT_NE(script.find(" fire"), std::string::npos);
+    EXPECT_NE(script.find(" camera"), std::string::npos);
+    EXPECT_NE(script.find(" -toggle"), std::string::npos);
 }
 
 }  // namespace

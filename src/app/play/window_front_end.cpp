@@ -13,6 +13,7 @@
 #include "app/cli.h"
 #include "app/demo.h"
 #include "app/script_runner.h"
+#include "app/session_recorder.h"
 #include "platform/engine.h"
 #include "window/game_view.h"
 #include "window/png.h"
@@ -21,6 +22,10 @@
 namespace hunt::app {
 
 namespace {
+
+// The free viewpoint after a replay's --until: degrees per pixel of mouse motion, metres per second.
+constexpr float kLookDegreesPerPixel = 0.15f;
+constexpr float kFlySpeed = 6.f;
 
 double wallSeconds() {
     using namespace std::chrono;
@@ -136,10 +141,64 @@ class PlayLoop {
     void pump() {
         ads_ = watcher_.read(s_.engine, s_.services.network());
         const window::WindowSignals signals = view_.pollEvents(s_.engine, ads_);
-        if (signals.background) s_.services.network().sendToBackground();
-        if (signals.foreground) s_.services.network().bringToForeground();
+        // A replay plays alone: the window's comings and goings would make another session of it.
+        if (signals.background && !s_.replay) {
+            if (s_.recorder) s_.recorder->note("background");
+            sendToBackground(s_.engine, s_.services);
+        }
+        if (signals.foreground && !s_.replay) {
+            if (s_.recorder) s_.recorder->note("foreground");
+            bringToForeground(s_.services);
+        }
         // Closing the window is the game's own orderly exit, as its exit button is.
         if (signals.close) s_.engine.quit();
+    }
+
+    // A replay stopped at --until: the scene stays as it was, and the window's own viewpoint goes round it,
+    // from where the camera was: the mouse turns it, W A S D (and Space, C) move it; Escape or closing the
+    // window ends it. --frames counts these frames too.
+    void lookAround() {
+        window::FreeView free;
+        if (const Camera* camera = Camera::main(s_.engine)) {
+            free.eye = camera->transform().position();
+            const Vec3 e = camera->transform().eulerAngles();
+            free.yaw = e.y;
+            free.pitch = -wrapAngle(e.x);
+        }
+        view_.input().setPlayerInput(false);
+        view_.window().captureMouse(true);
+        double last = wallSeconds();
+        for (bool done = false; !done;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT ||
+                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+                    (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE))
+                    done = true;
+                if (e.type == SDL_MOUSEMOTION) {
+                    free.yaw += kLookDegreesPerPixel * static_cast<float>(e.motion.xrel);
+                    free.pitch = std::clamp(
+                        free.pitch - kLookDegreesPerPixel * static_cast<float>(e.motion.yrel), -89.f, 89.f);
+                }
+            }
+            const double now = wallSeconds();
+            const float dt = static_cast<float>(std::min(now - last, 0.1));
+            last = now;
+            const Uint8* keys = SDL_GetKeyboardState(nullptr);
+            const auto axis = [keys](SDL_Scancode plus, SDL_Scancode minus) {
+                return static_cast<float>(keys[plus]) - static_cast<float>(keys[minus]);
+            };
+            const Quat turn = free.rotation();
+            const Vec3 step = turn * Vec3{0.f, 0.f, 1.f} * axis(SDL_SCANCODE_W, SDL_SCANCODE_S) +
+                              turn * Vec3{1.f, 0.f, 0.f} * axis(SDL_SCANCODE_D, SDL_SCANCODE_A) +
+                              kUp * axis(SDL_SCANCODE_SPACE, SDL_SCANCODE_C);
+            free.eye += step * (kFlySpeed * dt);
+            view_.setFreeView(free);
+            view_.draw(s_.engine, ads_);
+            if (options_.frames > 0 && ++stats_.all.frames >= options_.frames) done = true;
+        }
+        view_.setFreeView(std::nullopt);
+        view_.window().captureMouse(false);
     }
 
     void report() const {
@@ -309,12 +368,22 @@ int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& ref
     s.logAttached();
     s.addScriptCommands(runner);
     loop.addCommands(runner);
+    runner.setObserver(s.recorder);
     std::istringstream script(s.script);
     std::vector<ScriptCommand> commands;
     auto failure = runner.parse(script, commands);
     refused = failure.has_value();
     if (!failure) {
+        if (s.until) s.engine.haltAt(*s.until);
         failure = runner.run(commands);
+        if (!failure && s.engine.halted()) {
+            s.listWhatIsLeft(runner);
+            runner.print("until",
+                         "the window shows the scene as it was: the mouse looks round, W A S D move, "
+                         "Escape ends");
+            s.out.flush();
+            loop.lookAround();
+        }
         s.engine.quit();
     }
     if (!failure) return kExitOk;
@@ -351,7 +420,7 @@ int WindowFrontEnd::play(PlaySession& s) {
         s.err << "hunt: cannot draw in the window: " << error << "\n";
         return kExitFailedRun;
     }
-    view->input().setPlayerInput(!options_.autopilot);
+    view->input().setPlayerInput(!options_.autopilot && !s.replay);
     // Only a person at the controls gets the pointer captured for looking round.
     view->input().setMayCapture(!options_.autopilot && options_.script.empty());
     PlayLoop loop(s, *view, options_);

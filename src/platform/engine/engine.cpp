@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/session_observer.h"
 #include "platform/engine/worker_pool.h"
 
 namespace hunt {
@@ -232,6 +233,7 @@ void Engine::loadPendingScene() {
 
 std::int64_t Engine::nextFrameTicks() {
     if (!config_.realtime) return 1;
+    if (config_.frameClock) return config_.frameClock();
     // Sleep to the next tick of the fixed step, then measure what really passed.
     const auto step = static_cast<std::int64_t>(config_.fixedStep / kNanosecond);
     if (lastWallClock_ < 0) lastWallClock_ = wallClockNanoseconds() - step;
@@ -245,13 +247,16 @@ std::int64_t Engine::nextFrameTicks() {
 }
 
 void Engine::step() {
+    if (halted()) return;
     Stopwatch watch(profiling_);
     prefs_->beginFrame();
     // A paused application's game time stands still without touching the time scale the game set.
     const float timeScale = time_.timeScale;
     if (applicationPaused_) time_.timeScale = 0.f;
-    time_.advanceTicks(nextFrameTicks());
+    const std::int64_t ticks = nextFrameTicks();
+    time_.advanceTicks(ticks);
     time_.timeScale = timeScale;
+    if (sessionObserver_) sessionObserver_->frameStarting(ticks);
     loadPendingScene();
     runPendingStarts();
     watch.lap(nullptr);
@@ -276,17 +281,18 @@ void Engine::step() {
     processDestructions();
     prefs_->endFrame();
     watch.total(profile_.total);
+    if (sessionObserver_) sessionObserver_->frameEnded();
     if (presenter_) presenter_();
 }
 
 void Engine::runFrames(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i)
+    for (int i = 0; i < frames && !quitRequested_ && !halted(); ++i)
         step();
 }
 
 void Engine::runFor(double seconds) {
     const double end = time_.realtimeSinceStartup + seconds;
-    while (!time_.isDue(time_.realtimeSinceStartup, end) && !quitRequested_)
+    while (!time_.isDue(time_.realtimeSinceStartup, end) && !quitRequested_ && !halted())
         step();
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,13 +41,17 @@ class Collider;
 class Navigation;
 class PhysicsWorld;
 class WorkerPool;
+class SessionObserver;
 
 struct EngineConfig {
     std::filesystem::path dataDir;  // where the store file lives; empty keeps the store in memory only
     std::uint32_t seed = 1;
     double fixedStep = 1.0 / 60.0;  // seconds of real time per simulated frame
     bool realtime = false;          // measure and sleep to the wall clock instead
-    Device device{};                // the device the run pretends to be on
+    // In the real-time mode, each frame's duration in nanoseconds comes from here instead of the wall clock,
+    // with no sleep: a replay's recorded frames. Empty: the wall clock.
+    std::function<std::int64_t()> frameClock;
+    Device device{};  // the device the run pretends to be on
     // The store's file calls; null is the real system.
     StoreFileSystem* storeFileSystem = nullptr;
     // Threads that help the crowd step besides the main thread; -1 picks as many as the machine has cores to
@@ -136,6 +141,10 @@ class Engine {
     void runFrames(int frames);
     // Runs frames until `seconds` of real time have passed (as the loop simulates it).
     void runFor(double seconds);
+    // Stops the frame loop at a moment of real time without quitting, as a replay stopped early: from the
+    // first frame that ends at or after `seconds`, step runs no frame, and the scene stays as it was then.
+    void haltAt(double seconds) { haltAt_ = seconds; }
+    bool halted() const { return time_.isDue(time_.realtimeSinceStartup, haltAt_); }
     // The application's orderly exit: quit hooks, then the store is flushed. The caller's loop stops.
     void quit();
     bool quitRequested() const { return quitRequested_; }
@@ -161,6 +170,9 @@ class Engine {
     // outside the frame order: it draws what the frame left and may feed input for the next frame, as a
     // player's touches arrive between frames.
     void setPresenter(std::function<void()> present) { presenter_ = std::move(present); }
+    // What watches the run from outside (platform/engine/session_observer.h); null for none.
+    void setSessionObserver(SessionObserver* observer) { sessionObserver_ = observer; }
+    SessionObserver* sessionObserver() const { return sessionObserver_; }
     // Raises the trigger-contact hook on the active, enabled components of the trigger's object.
     void raiseTriggerEnter(GameObject& trigger, Collider& other);
 
@@ -207,6 +219,8 @@ class Engine {
     std::vector<std::function<void()>> callbackDeliveries_;
     bool applicationPaused_ = false;
     std::function<void()> presenter_;
+    SessionObserver* sessionObserver_ = nullptr;
+    double haltAt_ = std::numeric_limits<double>::infinity();
     bool building_ = false;
     bool needsCompact_ = false;
     bool quitRequested_ = false;

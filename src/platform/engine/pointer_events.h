@@ -20,18 +20,7 @@ class EventTrigger : public Component {
     std::vector<Entry> triggers;
 
     // The pointer did `kind` on this object; only an active, enabled trigger hears it.
-    bool raise(EventTriggerType kind) {
-        if (!isActiveAndEnabled()) return false;
-        const auto entries = triggers;  // a callback may clear the list
-        bool any = false;
-        for (const Entry& e : entries) {
-            if (e.eventID == kind) {
-                e.callback.invoke();
-                any = true;
-            }
-        }
-        return any;
-    }
+    bool raise(EventTriggerType kind);
 };
 
 }  // namespace hunt

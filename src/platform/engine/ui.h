@@ -81,11 +81,7 @@ class Button : public Component {
     bool interactable = true;
 
     // A click as the player makes it: only on an interactable button of an active object.
-    bool click() {
-        if (!interactable || !isActiveAndEnabled()) return false;
-        onClick.invoke();
-        return true;
-    }
+    bool click();
 };
 
 // A slider over [minValue, maxValue]. Setting the value clamps it (a non-number is refused) and raises
@@ -115,11 +111,7 @@ class Slider : public Component {
         setValue(value_);
     }
     // A drag by the player: only on an interactable slider of an active object.
-    bool slide(float v) {
-        if (!interactable || !isActiveAndEnabled()) return false;
-        setValue(v);
-        return true;
-    }
+    bool slide(float v);
 
   private:
     float value_ = 0.f;

@@ -43,11 +43,23 @@ class InputMap : public Component {
     void pressCrouch() { pending_ |= kCrouch; }
     void pressProne() { pending_ |= kProne; }
 
+    // The presses taken since the last frame and not yet turned into states, and the camera toggle's own
+    // hold: what a session recorder reads between frames.
+    enum Press : std::uint8_t {
+        kToggleCamera = 1,
+        kFire = 2,
+        kReload = 4,
+        kJump = 8,
+        kCrouch = 16,
+        kProne = 32
+    };
+    std::uint8_t pendingPresses() const { return pending_; }
+    bool toggleCameraHeld() const { return held_; }
+
   protected:
     void update() override;
 
   private:
-    enum : std::uint8_t { kToggleCamera = 1, kFire = 2, kReload = 4, kJump = 8, kCrouch = 16, kProne = 32 };
     std::uint8_t pending_ = 0;
     bool held_ = false;  // the camera toggle
 };
