@@ -80,7 +80,7 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
-class PhysicsWorld : private TransformWatcher {
+class PhysicsWorld final : private TransformWatcher {
   public:
     PhysicsWorld();
     ~PhysicsWorld();
