@@ -2,13 +2,11 @@
 // with a kinematic capsule collider, as prey and NPCs carry.
 //
 //   scripts/build bench && taskset -c 2 build/bench/hunt_bench
-//   --benchmark_filter='BM_(Raycast|Sphere|Crowd|Frame|Bake)' HUNT_BENCH_WORKERS=3 taskset -c 2-5
-//   build/bench/hunt_bench --benchmark_filter=BM_CrowdUpdate
+//   --benchmark_filter='BM_(Raycast|Sphere|Crowd|Frame|Bake)' 
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,16 +20,8 @@ constexpr int kObstacles = 50;
 constexpr int kAgents = 300;
 constexpr float kHalfSize = 100.f;
 
-// The crowd's worker threads: none, unless HUNT_BENCH_WORKERS says how many (give the process the cores).
-EngineConfig benchConfig() {
-    EngineConfig config;
-    const char* workers = std::getenv("HUNT_BENCH_WORKERS");
-    config.workerThreads = workers ? std::atoi(workers) : 0;
-    return config;
-}
-
 struct Scene {
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>(benchConfig());
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     std::vector<NavMeshAgent*> agents;
 
     Vec3 randomPoint() {

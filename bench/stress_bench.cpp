@@ -3,10 +3,8 @@
 // the same run replays the frames' own calls into Detour's crowd and Bullet on the raw libraries
 // (bench/library_replay.h): `over_raw` is what the game costs over the libraries alone.
 //
-//   scripts/build bench &&
-//   taskset -c 2 build/bench/hunt_bench --benchmark_filter='StressFrame/.*/workers:0'
-//   --benchmark_repetitions=3 taskset -c 2-5 build/bench/hunt_bench
-//   --benchmark_filter='StressFrame/.*/workers:3' --benchmark_repetitions=3
+//   scripts/build bench && taskset -c 2 build/bench/hunt_bench --benchmark_filter=StressFrame
+//   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 //
 // Counters (microseconds a frame unless said): frame, p95_over_median, crowd, sequences (the coroutine
 // pass), raw (the replay), over_raw, realtime_x (simulated seconds per wall-clock second).
@@ -28,10 +26,8 @@ namespace {
 constexpr int kWarmupFrames = 300;    // 5 s: everybody has spawned, the fights are on
 constexpr int kMeasuredFrames = 600;  // 10 s
 
-std::unique_ptr<Engine> stressEngine(int npcs, bool fighting, int workers, LibraryTrace* trace) {
-    EngineConfig config;
-    config.workerThreads = workers;
-    auto engine = std::make_unique<Engine>(config);
+std::unique_ptr<Engine> stressEngine(int npcs, bool fighting, LibraryTrace* trace) {
+    auto engine = std::make_unique<Engine>();
     engine->physics().setTrace(trace);
     engine->navigation().setTrace(trace);
     content::registerStressScene(*engine, npcs, fighting);
@@ -53,14 +49,13 @@ double percentile(std::vector<double> v, double p) {
 void BM_StressFrame(benchmark::State& state) {
     const int npcs = static_cast<int>(state.range(0));
     const bool fighting = state.range(1) != 0;
-    const int workers = static_cast<int>(state.range(2));
 
     // The twin run, recorded: the same seed plays the same frames, so its calls are the timed run's calls.
     std::vector<double> raw;
     std::uint64_t recordedHash = 0;
     {
         bench::LibraryReplay replay;
-        auto twin = stressEngine(npcs, fighting, 0, &replay);
+        auto twin = stressEngine(npcs, fighting, &replay);
         for (int i = 0; i < kWarmupFrames + kMeasuredFrames; ++i) {
             replay.beginFrame();
             twin->step();
@@ -70,7 +65,7 @@ void BM_StressFrame(benchmark::State& state) {
         raw.erase(raw.begin(), raw.begin() + kWarmupFrames);
     }
 
-    auto engine = stressEngine(npcs, fighting, workers, nullptr);
+    auto engine = stressEngine(npcs, fighting, nullptr);
     engine->runFrames(kWarmupFrames);
     engine->setProfiling(true);
     std::vector<double> frame, crowd, sequences;
@@ -99,11 +94,9 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["realtime_x"] = (1.0 / 60.0) / frameMean;
     state.counters["agents"] = static_cast<double>(engine->navigation().agentCount());
 }
-// Workers 0: the main thread alone (pin it to one core); 3: three worker threads help the crowd (give the
-// process four cores). Both play the same frames: the hash check above holds for both.
 BENCHMARK(BM_StressFrame)
-    ->ArgNames({"npcs", "fighting", "workers"})
-    ->ArgsProduct({{50, 100, 200, 400}, {1, 0}, {0, 3}})
+    ->ArgNames({"npcs", "fighting"})
+    ->ArgsProduct({{50, 100, 200, 400}, {1, 0}})
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 

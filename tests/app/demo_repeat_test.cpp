@@ -1,6 +1,5 @@
-// The demo played twice in one process prints the same timeline, byte for byte: once on the main thread
-// alone, baking every level as it loads, and once with the crowd's worker threads and the levels' meshes
-// baked when the game was built.
+// The demo played twice in one process prints the same timeline, byte for byte: once baking every level as
+// it loads, and once with the levels' meshes baked when the game was built.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -18,13 +17,11 @@
 namespace hunt::test {
 namespace {
 
-std::string demoTimeline(int workers, bool bakedMeshes) {
+std::string demoTimeline(bool bakedMeshes) {
     UIButtonHandler::levelIndex = 0;
     AlertMessage::instance.reset();
     AdmobManager::_isInitialized.reset();
-    EngineConfig config;
-    config.workerThreads = workers;
-    World w(config);
+    World w;
     std::string error;
     auto services = app::AdServices::create(w.engine(), 1, app::AdsOptions{}, error);
     EXPECT_TRUE(services) << error;
@@ -42,9 +39,9 @@ std::string demoTimeline(int workers, bool bakedMeshes) {
     return out.str();
 }
 
-TEST(DemoRepeat, TwoRunsOfTheDemoPrintTheSameTimelineWithOrWithoutThreadsAndBakedMeshes) {
-    const std::string first = demoTimeline(0, false);
-    const std::string second = demoTimeline(3, true);
+TEST(DemoRepeat, TwoRunsOfTheDemoPrintTheSameTimelineWithOrWithoutBakedMeshes) {
+    const std::string first = demoTimeline(false);
+    const std::string second = demoTimeline(true);
     ASSERT_NE(first.find("level won"), std::string::npos) << first;
     EXPECT_EQ(first, second);
 }

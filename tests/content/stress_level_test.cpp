@@ -1,6 +1,5 @@
 // The stress level as its benchmark plays it: the layout the content gives it, neighbours that fight (or do
-// not), everybody on the mesh; and the same run, agent for agent and frame for frame, with the crowd's worker
-// threads and without them.
+// not), everybody on the mesh; and the same run twice, agent for agent and frame for frame.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,10 +33,8 @@ TEST(StressLevel, ItsLayoutIsNNpcsHalfOnABeatFactionsLikeAChessboardAndHalfAsMan
     }
 }
 
-std::vector<std::uint64_t> hashesOfARun(int npcs, bool fighting, int workers, int frames) {
-    EngineConfig config;
-    config.workerThreads = workers;
-    test::World w(config);
+std::vector<std::uint64_t> hashesOfARun(int npcs, bool fighting, int frames) {
+    test::World w;
     content::registerStressScene(w.engine(), npcs, fighting);
     UIButtonHandler::levelIndex = 0;
     w.engine().scenes().loadScene(content::kStressSceneIndex);
@@ -49,16 +46,17 @@ std::vector<std::uint64_t> hashesOfARun(int npcs, bool fighting, int workers, in
     return hashes;
 }
 
-TEST(StressLevel, EveryAgentIsInTheSamePlaceEveryFrameWithAndWithoutTheWorkerThreads) {
-    // 100 NPCs and 50 animals: enough agents for the crowd to share its steps out.
+TEST(StressLevel, EveryAgentIsInTheSamePlaceEveryFrameOfTwoRuns) {
+    // 100 NPCs and 50 animals in one process, twice: what one run leaves behind (a static, a cache, an order
+    // taken from addresses) would move somebody in the second.
     for (const bool fighting : {true, false}) {
         SCOPED_TRACE(fighting ? "fighting" : "calm");
-        const std::vector<std::uint64_t> alone = hashesOfARun(100, fighting, 0, 600);
-        const std::vector<std::uint64_t> helped = hashesOfARun(100, fighting, 3, 600);
-        ASSERT_EQ(alone.size(), helped.size());
-        for (std::size_t frame = 0; frame < alone.size(); ++frame)
-            ASSERT_EQ(alone[frame], helped[frame]) << "frame " << frame;
-        EXPECT_NE(alone.front(), alone.back());  // they did move
+        const std::vector<std::uint64_t> first = hashesOfARun(100, fighting, 600);
+        const std::vector<std::uint64_t> second = hashesOfARun(100, fighting, 600);
+        ASSERT_EQ(first.size(), second.size());
+        for (std::size_t frame = 0; frame < first.size(); ++frame)
+            ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
+        EXPECT_NE(first.front(), first.back());  // they did move
     }
 }
 

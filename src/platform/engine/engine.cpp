@@ -4,16 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include "platform/engine/collider.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/session_observer.h"
-#include "platform/engine/worker_pool.h"
 
 namespace hunt {
 
@@ -45,16 +40,6 @@ class Stopwatch {
     double start_;
     double since_;
 };
-int workerCount(int asked) {
-    if (asked >= 0) return asked;
-    // The cores this process may run on (a process pinned to one core has none to spare), not the machine's.
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
-#endif
-    return std::clamp(cores - 1, 0, EngineConfig::kMaxWorkers);
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -65,7 +50,6 @@ Engine::Engine(EngineConfig config)
       prefs_(std::make_unique<PrefsStore>(
           config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / kStoreFileName,
           config_.storeFileSystem ? *config_.storeFileSystem : StoreFileSystem::real())),
-      workers_(std::make_unique<WorkerPool>(workerCount(config_.workerThreads))),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       device_(config_.device) {

@@ -40,7 +40,6 @@ namespace hunt {
 class Collider;
 class Navigation;
 class PhysicsWorld;
-class WorkerPool;
 class SessionObserver;
 
 struct EngineConfig {
@@ -54,10 +53,6 @@ struct EngineConfig {
     Device device{};  // the device the run pretends to be on
     // The store's file calls; null is the real system.
     StoreFileSystem* storeFileSystem = nullptr;
-    // Threads that help the crowd step besides the main thread; -1 picks as many as the machine has cores to
-    // spare, at most kMaxWorkers. Any number plays the same run, byte for byte (see Crowd).
-    int workerThreads = -1;
-    static constexpr int kMaxWorkers = 3;
 };
 
 // Wall-clock seconds the phases of the last frame took, measured only while profiling is on (it reads the
@@ -94,7 +89,6 @@ class Engine {
     Application& application() { return application_; }
     PhysicsWorld& physics() { return *physics_; }
     Navigation& navigation() { return *navigation_; }
-    WorkerPool& workers() { return *workers_; }
     const Navigation& navigation() const { return *navigation_; }
     Device& device() { return device_; }
     const Device& device() const { return device_; }
@@ -205,7 +199,6 @@ class Engine {
     RenderSettings renderSettings_;
     Application application_;
     // Before the objects: colliders and agents leave these as the objects go.
-    std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Navigation> navigation_;
     Device device_;

@@ -2,7 +2,6 @@
 
 #include <DetourCrowd.h>
 
-#include "platform/engine/crowd.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"

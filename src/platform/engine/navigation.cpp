@@ -12,13 +12,11 @@
 #include <cstdint>
 
 #include "platform/engine/collider.h"
-#include "platform/engine/crowd.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh_agent.h"
-#include "platform/engine/worker_pool.h"
 
 namespace hunt {
 
@@ -26,7 +24,6 @@ namespace {
 
 constexpr float kMaxAgentRadius = 2.f;  // metres; larger agents are clamped to it
 constexpr int kQueryNodes = 4096;
-constexpr std::size_t kParallelAgents = 128;
 constexpr int kStraightPathMax = 256;
 // How far from a requested destination the mesh may be and still take the order.
 constexpr float kDestinationExtents[3] = {2.f, 4.f, 2.f};
@@ -82,6 +79,10 @@ Navigation::Navigation(Engine& engine)
       straightFlags_(kStraightPathMax),
       pathScratch_(std::make_unique<PathScratch>()) {}
 
+void Navigation::FreeCrowd::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+
 Navigation::~Navigation() {
     freeMesh();
 }
@@ -103,9 +104,9 @@ bool Navigation::adoptMesh(dtNavMesh* mesh) {
     reportedFull_ = false;
     mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
-    crowd_ = std::make_unique<Crowd>();
+    crowd_.reset(dtAllocCrowd());
     if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
-        !crowd_->init(capacity_, kMaxAgentRadius, mesh_, engine_.workers().workers())) {
+        !crowd_ || !crowd_->init(capacity_, kMaxAgentRadius, mesh_)) {
         freeMesh();
         return false;
     }
@@ -354,8 +355,7 @@ void Navigation::update(float deltaTime) {
         }
         applyParameters(*a);
     }
-    // Worker threads help only where there is enough work to share.
-    crowd_->update(deltaTime, agents_.size() >= kParallelAgents ? &engine_.workers() : nullptr);
+    crowd_->update(deltaTime, nullptr);
     if (trace_) trace_->crowdUpdated(deltaTime);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;

@@ -26,6 +26,7 @@
 
 #include "platform/engine/math.h"
 
+class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
 class rcContext;
@@ -34,7 +35,6 @@ struct rcConfig;
 
 namespace hunt {
 
-class Crowd;
 class Engine;
 class LibraryTrace;
 class NavMeshAgent;
@@ -183,7 +183,10 @@ class Navigation {
     std::uint64_t steps_ = 0;    // crowd steps taken
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
-    std::unique_ptr<Crowd> crowd_;
+    struct FreeCrowd {
+        void operator()(dtCrowd* crowd) const;
+    };
+    std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     LibraryTrace* trace_ = nullptr;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
     struct Islands {
