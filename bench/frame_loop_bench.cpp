@@ -29,7 +29,8 @@ void buildLevelWithPrey(Engine& e, int preyCount) {
     EnemyCount& count = level.addComponent<EnemyCount>();
     for (int i = 0; i < preyCount; ++i) {
         GameObject& prey = e.createObject("Prey " + std::to_string(i), &level.transform());
-        prey.transform().setPosition({static_cast<float>(i % 10) * 3.f, 0.f, static_cast<float>(i / 10) * 3.f});
+        prey.transform().setPosition(
+            {static_cast<float>(i % 10) * 3.f, 0.f, static_cast<float>(i / 10) * 3.f});
         prey.addComponent<CreatureHealth>().dieEvent.bind(gm, &GameManager::CheckFleshEnemies);
         count.fleshEnemies.emplace_back(prey);
     }
@@ -43,14 +44,19 @@ void runFrames(benchmark::State& state, int preyCount) {
     });
     engine.scenes().loadScene(0);
     engine.step();
-    for (auto _ : state) engine.step();
+    for (auto _ : state)
+        engine.step();
     state.SetItemsProcessed(state.iterations());  // items per second = simulated frames per second
-    state.counters["sim_speed_x"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["sim_speed_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 
-void FrameLoopEmptyScene(benchmark::State& state) { runFrames(state, 0); }
-void FrameLoopLevelWith100Prey(benchmark::State& state) { runFrames(state, 100); }
+void FrameLoopEmptyScene(benchmark::State& state) {
+    runFrames(state, 0);
+}
+void FrameLoopLevelWith100Prey(benchmark::State& state) {
+    runFrames(state, 100);
+}
 BENCHMARK(FrameLoopEmptyScene);
 BENCHMARK(FrameLoopLevelWith100Prey);
 

@@ -1,10 +1,12 @@
-// Ray queries and crowd updates in a busy scene: 200 m of ground, 50 obstacles and 200 agents, each agent
+// Ray queries and crowd updates in a busy scene: 200 m of ground, 50 obstacles and 300 agents, each agent
 // with a kinematic capsule collider, as prey and NPCs carry.
 //
-//   scripts/build bench && build/bench/hunt_bench
+//   scripts/build bench && taskset -c 2 build/bench/hunt_bench
+//   --benchmark_filter='BM_(Raycast|Sphere|Crowd|Frame|Bake)' 
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ namespace hunt {
 namespace {
 
 constexpr int kObstacles = 50;
-constexpr int kAgents = 200;
+constexpr int kAgents = 300;
 constexpr float kHalfSize = 100.f;
 
 struct Scene {
@@ -131,26 +133,36 @@ void BM_SphereCast(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCast);
 
-// The crowd alone: 200 agents planning, steering and avoiding each other, objects following.
+// The crowd alone: 300 agents planning, steering and avoiding each other, objects following.
 void BM_CrowdUpdate(benchmark::State& state) {
     Scene& s = scene();
     int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         s.engine->navigation().update(1.f / 60.f);
-        if (++frame % 60 == 0)
-            s.retarget();
+        if (++frame % 60 == 0) s.retarget();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["us_per_agent"] = seconds * 1e6 / static_cast<double>(state.iterations()) / kAgents;
 }
 BENCHMARK(BM_CrowdUpdate)->Unit(benchmark::kMicrosecond);
 
-// A whole frame: the crowd, then 251 bodies synced and stepped, then the trigger test.
+// The same at the crowd's slower rate: a step every other frame, with both frames' time.
+void BM_CrowdUpdateAt30Hz(benchmark::State& state) {
+    Scene& s = scene();
+    s.engine->navigation().crowdSettings().framesPerStep = 2;
+    BM_CrowdUpdate(state);
+    s.engine->navigation().crowdSettings().framesPerStep = 1;
+}
+BENCHMARK(BM_CrowdUpdateAt30Hz)->Unit(benchmark::kMicrosecond);
+
+// A whole frame: the crowd, then 351 bodies synced and stepped, then the trigger test.
 void BM_Frame(benchmark::State& state) {
     Scene& s = scene();
     int frame = 0;
     for (auto _ : state) {
         s.engine->step();
-        if (++frame % 60 == 0)
-            s.retarget();
+        if (++frame % 60 == 0) s.retarget();
     }
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);

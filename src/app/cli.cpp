@@ -25,6 +25,7 @@
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
 #include "app/world_commands.h"
+#include "content/baked_meshes.h"
 #include "content/scenes.h"
 #include "menus/outside_pages.h"
 #include "platform/engine.h"
@@ -89,6 +90,7 @@ std::optional<Session> startSession(const SessionPlan& plan, std::ostream& err) 
         session.recorder->attach(*session.engine);
     }
     content::registerScenes(*session.engine);
+    session.engine->navigation().setBakedMeshes(content::bakedMeshes());
     session.engine->scenes().loadScene(0);
     return session;
 }

@@ -295,6 +295,8 @@ void refreshCashOnChange(GameObject& winPanel, LevelWinController& rewardScreen)
     winPanel.addComponent<CashWatch>().onCashChanged.bind(rewardScreen, &LevelWinController::UpdateCashText);
 }
 
+}  // namespace
+
 // `nextLevel`: the win panel's next-level operation, LoadNextLevel in mode 1 and its twin mode2 in mode 2.
 void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
                      void (UIButtonHandler::*nextLevel)()) {
@@ -427,8 +429,6 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     for (std::size_t i = 0; i < levels.size(); ++i)
         buildLevel(b, gm, levels[i], static_cast<int>(i));
 }
-
-}  // namespace
 
 void buildMode1LevelScene(Engine& engine) {
     buildLevelScene(engine, mode1Levels(), &UIButtonHandler::LoadNextLevel);

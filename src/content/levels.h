@@ -56,6 +56,7 @@ struct AnimalSpot {
     AnimalKind kind;
     Vec3 position;
     float hitPoints = 100.f;  // the lion's and the reindeer's; the others carry no health
+    float grazeRange = 0.f;   // metres: a sheep grazing round where it stands; 0: on the level's pasture
 };
 
 struct Pasture {
@@ -76,6 +77,8 @@ struct NpcSpot {
     Vec3 position;
     float yawDeg = 0.f;
     std::vector<Vec3> route;  // waypoints walked back and forth; empty: stands watch where placed
+    int faction = 0;          // a poacher's side; 0: the poachers' own (2)
+    float hitPoints = 100.f;
 };
 
 // A poachers' camp: a spawn source whose hunters run for the player, made only when somebody asks.

@@ -76,7 +76,7 @@ AITuning poacherTuning() {
 
 // One armed man: built inactive so that his behaviour is tuned before it is first enabled, then switched on.
 AI& npc(Builder& b, Transform* parent, const std::string& name, Vec3 position, float yawDeg,
-        const AITuning& tuning, const GunSpec& gun, bool bodyRemoved) {
+        const AITuning& tuning, const GunSpec& gun, bool bodyRemoved, float hitPoints = 100.f) {
     GameObject& o = b.object(name, parent, position, yawDeg, false);
     NavMeshAgent& agent = o.addComponent<NavMeshAgent>();
     agent.radius = kBodyRadius;
@@ -92,7 +92,7 @@ AI& npc(Builder& b, Transform* parent, const std::string& name, Vec3 position, f
     weapon.fireRate = gun.fireRate;
     weapon.magazineSize = gun.magazine;
     weapon.reloadTime = gun.reloadSeconds;
-    o.addComponent<CreatureHealth>().hitPoints = 100.f;
+    o.addComponent<CreatureHealth>().hitPoints = hitPoints;
     GameObject& model = b.object(name + " Model", &o.transform());
     model.addComponent<Animator>();
     // The rifle is a pickup carried on the body: when the body goes, it stays where it fell.
@@ -113,6 +113,7 @@ AI& npc(Builder& b, Transform* parent, const std::string& name, Vec3 position, f
 
 void poacher(Builder& b, Transform* level, const NpcSpot& spot) {
     AITuning tuning = poacherTuning();
+    if (spot.faction != 0) tuning.factionNum = spot.faction;
     if (!spot.route.empty()) {
         PatrolRoute& route = b.object(spot.name + " Route", level).addComponent<PatrolRoute>();
         for (std::size_t i = 0; i < spot.route.size(); ++i)
@@ -122,7 +123,7 @@ void poacher(Builder& b, Transform* level, const NpcSpot& spot) {
     } else {
         tuning.standWatch = true;
     }
-    npc(b, level, spot.name, spot.position, spot.yawDeg, tuning, kPoacherRifle, true);
+    npc(b, level, spot.name, spot.position, spot.yawDeg, tuning, kPoacherRifle, true, spot.hitPoints);
 }
 
 void camp(Builder& b, Transform* level, const CampSpot& spot) {
@@ -177,7 +178,8 @@ void buildPeople(Builder& b, Transform* level, const LevelSpec& data) {
     for (const NpcSpot& spot : data.people) {
         switch (spot.kind) {
             case NpcKind::Warden:
-                npc(b, level, spot.name, spot.position, spot.yawDeg, wardenTuning(), kWardenRifle, false);
+                npc(b, level, spot.name, spot.position, spot.yawDeg, wardenTuning(), kWardenRifle, false,
+                    spot.hitPoints);
                 break;
             case NpcKind::Poacher: poacher(b, level, spot); break;
         }

@@ -119,6 +119,11 @@ void buildWildlife(Builder& b, Transform* level, const LevelSpec& data) {
     for (const AnimalSpot& spot : data.wildlife) {
         switch (spot.kind) {
             case AnimalKind::Sheep:
+                if (spot.grazeRange > 0.f) {
+                    sheep(b, level, spot, b.object(spot.name + " Pasture", level, spot.position),
+                          spot.grazeRange);
+                    break;
+                }
                 if (!pasture) pasture = &b.object("Pasture", level, data.pasture.centre);
                 sheep(b, level, spot, *pasture, data.pasture.range);
                 break;

@@ -184,6 +184,7 @@ class AI : public NpcBehaviour, public GizmoDrawer {
     void StopFollowing() override { followPlayer = false; }
     bool SayMoveLine() override;
     void Spawned(NpcSpawnSource& source, bool huntPlayer, PatrolRoute* route, int firstWaypoint) override;
+    int Faction() const override { return tuning.factionNum; }
 
     // What runs now, for the listings.
     Activity activity() const;

@@ -57,19 +57,19 @@ void AI::FindClosestHostile(Vec3 position, float range, int faction) {
     const float playerDistance = playerThere ? distance(position, player->transform().position())
                                              : std::numeric_limits<float>::infinity();
 
+    // The roster's grid finds the nearest hostile NPC that a walk of its list in order would (ties keep the
+    // earlier), looking only round the position and only at hostile factions.
     float best = range;
     AI* found = nullptr;
     if (NpcRoster* roster = RosterComponent.get()) {
-        for (const Ref<NpcBehaviour>& r : roster->Npcs) {
-            AI* other = dynamic_cast<AI*>(r.get());
-            // The same for NPCs on inactive objects (and behaviours switched off).
-            if (!other || other == this || !other->isActiveAndEnabled()) continue;
-            const float d = distance(position, other->transform().position());
-            if (d < range && d < best && IsHostile(faction, other->tuning.factionNum)) {
-                best = d;
-                found = other;
-            }
-        }
+        found = static_cast<AI*>(roster->Closest(
+            position, range, [faction](int other) { return IsHostile(faction, other); },
+            [this](NpcBehaviour& npc) {
+                const AI* other = dynamic_cast<const AI*>(&npc);
+                // The same for NPCs on inactive objects (and behaviours switched off).
+                return other && other != this && other->isActiveAndEnabled();
+            }));
+        if (found) best = distance(position, found->transform().position());
     }
     if (playerThere &&
         ((faction != 1 && playerDistance < playerRange && playerDistance < best) || tuning.huntPlayer)) {

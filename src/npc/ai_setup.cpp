@@ -136,6 +136,7 @@ Coroutine AI::SpawnNPC() {
 
     if (tuning.huntPlayer) {
         tuning.factionNum = 2;
+        if (NpcRoster* roster = RosterComponent.get()) roster->FactionChanged(*this);
         target = playerTransform;
         targetEyeHeight = playerEyeHeight();
         if (GameObject* t = target.get())
@@ -168,6 +169,7 @@ Coroutine AI::SpawnNPC() {
 void AI::ChangeFaction(int factionChange) {
     target.reset();
     tuning.factionNum = factionChange;
+    if (NpcRoster* roster = RosterComponent.get()) roster->FactionChanged(*this);
 }
 
 void AI::TravelToPoint(Vec3 position) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,70 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestUnlessTheirCollisionIsSwitchedOff) {
     lift.getComponent<Rigidbody>()->isKinematic = false;
     w.seconds(3.0);
     EXPECT_NEAR(lift.transform().position().y, 0.5f, 0.06f);
+}
+
+TEST_F(PhysicsTest, QueriesFollowEveryWayABodysTransformMoves) {
+    GameObject& cart = w.object("cart");
+    Collider& crate = box("crate", {0.f, 0.f, 5.f}, Vec3{1.f}, 0, &cart.transform());
+    const auto hitsCrate = [&](Vec3 from) { return physics().linecast(from, from + Vec3{0.f, 0.f, 10.f}); };
+    ASSERT_TRUE(hitsCrate(Vec3{0.f}));
+    struct Move {
+        const char* name;
+        std::function<void()> move;
+        Vec3 rayFrom;  // a ray along +z that meets the crate only where the move put it
+    };
+    const std::vector<Move> moves = {
+        {"the parent moves",
+         [&] {
+             cart.transform().setPosition(Vec3{10.f, 0.f, 0.f});
+         },
+         {10.f, 0.f, 0.f}},
+        {"the parent turns",
+         [&] {
+             cart.transform().setEulerAngles(Vec3{0.f, 90.f, 0.f});
+         },
+         {15.f, 0.f, -5.f}},
+        {"it leaves the parent", [&] { crate.transform().setParent(nullptr); }, {15.f, 0.f, -5.f}},
+        {"it moves itself",
+         [&] {
+             crate.transform().setLocalPosition(Vec3{-3.f, 0.f, 2.f});
+         },
+         {-3.f, 0.f, -5.f}},
+    };
+    Vec3 before{0.f};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.move();
+        EXPECT_TRUE(hitsCrate(m.rayFrom));
+        if (m.rayFrom != before) {
+            EXPECT_FALSE(hitsCrate(before));
+        }
+        before = m.rayFrom;
+    }
+}
+
+TEST_F(PhysicsTest, SwitchedOffPairsLastThroughDisablingAndGoWithTheCollider) {
+    box("floor", {0.f, -0.5f, 0.f}, Vec3{20.f, 1.f, 20.f});
+    Collider& plank = box("plank", {0.f, 2.f, 0.f}, Vec3{4.f, 0.2f, 4.f});
+    Collider& ball = sphere("ball", {0.f, 5.f, 0.f}, 0.25f);
+    ball.gameObject().addComponent<Rigidbody>();
+    physics().ignoreCollision(ball, plank);
+    plank.gameObject().setActive(false);
+    w.frames(1);
+    plank.gameObject().setActive(true);
+    EXPECT_TRUE(physics().collisionIgnored(plank, ball));
+    w.seconds(3.0);
+    EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.06f);  // through the plank, onto the floor
+
+    // Destroyed, the plank takes the pair with it: a new plank in its place holds the ball.
+    w.engine().destroy(plank.gameObject());
+    w.frames(1);
+    Collider& newPlank = box("new plank", {0.f, 2.f, 0.f}, Vec3{4.f, 0.2f, 4.f});
+    EXPECT_FALSE(physics().collisionIgnored(newPlank, ball));
+    ball.transform().setPosition(Vec3{0.f, 5.f, 0.f});
+    ball.getComponent<Rigidbody>()->setVelocity(Vec3{0.f});
+    w.seconds(2.0);
+    EXPECT_NEAR(ball.transform().position().y, 2.35f, 0.06f);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ void Collider::onDisable() {
 
 void Collider::onDestroy() {
     engine().physics().remove(*this);
+    engine().physics().forget(*this);
 }
 
 }  // namespace hunt

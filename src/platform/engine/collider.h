@@ -46,6 +46,9 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     PhysicsBody* body_ = nullptr;  // owned by the physics world
+    // Names the collider in the physics world's switched-off pairs; never given to another collider.
+    std::uint32_t key_ = nextKey_++;
+    static inline std::uint32_t nextKey_ = 1;
 };
 
 }  // namespace hunt

@@ -19,6 +19,27 @@ std::int64_t wallClockNanoseconds() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The frame profile's clock: it only reads the time between the steps, and not at all when profiling is off.
+class Stopwatch {
+  public:
+    explicit Stopwatch(bool on) : on_(on), start_(on ? seconds() : 0.0), since_(start_) {}
+    void lap(double* phase) {
+        if (!on_) return;
+        const double now = seconds();
+        if (phase) *phase = now - since_;
+        since_ = now;
+    }
+    void total(double& out) const {
+        if (on_) out = seconds() - start_;
+    }
+
+  private:
+    static double seconds() { return static_cast<double>(wallClockNanoseconds()) * kNanosecond; }
+    bool on_;
+    double start_;
+    double since_;
+};
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -184,8 +205,9 @@ void Engine::loadPendingScene() {
     entry.builder(*this);
     building_ = false;
     ++scenes_.loadCount_;
-    // The scene's static geometry is all there now; agents enabled below join the new mesh.
-    navigation_->bake();
+    // The scene's static geometry is all there now; the ground that agents enabled below stand on is baked as
+    // they join.
+    navigation_->prepare();
     // Creation and enable for the whole scene, in creation order, once every object exists.
     for (std::size_t i = firstNew; i < components_.size(); ++i)
         refreshComponent(*components_[i]);
@@ -210,6 +232,7 @@ std::int64_t Engine::nextFrameTicks() {
 
 void Engine::step() {
     if (halted()) return;
+    Stopwatch watch(profiling_);
     prefs_->beginFrame();
     // A paused application's game time stands still without touching the time scale the game set.
     const float timeScale = time_.timeScale;
@@ -220,7 +243,9 @@ void Engine::step() {
     if (sessionObserver_) sessionObserver_->frameStarting(ticks);
     loadPendingScene();
     runPendingStarts();
+    watch.lap(nullptr);
     navigation_->update(time_.deltaTime);
+    watch.lap(&profile_.navigation);
     physics_->step(time_.deltaTime);
     for (auto& physics : physicsSteps_)
         physics(time_.deltaTime);
@@ -232,10 +257,14 @@ void Engine::step() {
         for (auto& w : work)
             w();
     }
+    watch.lap(&profile_.physics);
     if (!applicationPaused_) runUpdates();
+    watch.lap(&profile_.updates);
     scheduler_.resumeDue(time_.frameCount);
+    watch.lap(&profile_.sequences);
     processDestructions();
     prefs_->endFrame();
+    watch.total(profile_.total);
     if (sessionObserver_) sessionObserver_->frameEnded();
     if (presenter_) presenter_();
 }

@@ -10,7 +10,8 @@
 //   4. every-frame hooks, in creation order (none while the application is paused);
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
 //   6. end of frame: destructions, then the store's one flush if the frame changed it or asked for one.
-// A scene load bakes the scene's navigation mesh after its builder ran, before its objects are enabled.
+// A scene load gathers the scene's navigation ground after its builder ran, before its objects are enabled;
+// each island of it is baked when something first needs it (see Navigation).
 // The clock is passed in: by default every frame lasts the fixed step, so a run with the same seed and
 // inputs is the same run; the real-time mode measures the wall clock and sleeps to it.
 
@@ -52,6 +53,16 @@ struct EngineConfig {
     Device device{};  // the device the run pretends to be on
     // The store's file calls; null is the real system.
     StoreFileSystem* storeFileSystem = nullptr;
+};
+
+// Wall-clock seconds the phases of the last frame took, measured only while profiling is on (it reads the
+// clock a few times a frame); for benchmarks, nothing in the game reads it.
+struct FrameProfile {
+    double navigation = 0.0;  // step 3: the crowd
+    double physics = 0.0;     // step 3: physics, the added physics steps and the main-thread queue
+    double updates = 0.0;     // step 4
+    double sequences = 0.0;   // step 5
+    double total = 0.0;       // the whole frame
 };
 
 class Engine {
@@ -133,6 +144,8 @@ class Engine {
     bool quitRequested() const { return quitRequested_; }
     // The game went to the background, where the system may kill it without warning: the store is flushed.
     void enteredBackground();
+    void setProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& frameProfile() const { return profile_; }
 
     // Work posted here runs on the main thread at a fixed point of the next frame (after physics), never
     // inside the call that posted it: this is how the SDK stand-ins deliver their callbacks.
@@ -205,6 +218,8 @@ class Engine {
     bool needsCompact_ = false;
     bool quitRequested_ = false;
     std::int64_t lastWallClock_ = -1;  // nanoseconds of the wall clock at the last frame
+    bool profiling_ = false;
+    FrameProfile profile_;
 };
 
 }  // namespace hunt

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
 
@@ -30,7 +31,11 @@ void NavMeshAgent::resetPath() {
     hasDestination_ = false;
     gaveUp_ = false;
     Navigation& nav = engine().navigation();
-    if (nav.crowd_ && crowdIndex_ >= 0) nav.crowd_->resetMoveTarget(crowdIndex_);
+    if (nav.crowd_ && crowdIndex_ >= 0 && parked_) nav.setParked(*this, false);
+    if (nav.crowd_ && crowdIndex_ >= 0) {
+        nav.crowd_->resetMoveTarget(crowdIndex_);
+        if (nav.trace_) nav.trace_->moveReset(crowdIndex_);
+    }
 }
 
 bool NavMeshAgent::warp(const Vec3& position) {

@@ -66,11 +66,15 @@ class NavMeshAgent : public Component {
     int crowdIndex_ = -1;  // slot in the crowd while on the mesh
     bool hasDestination_ = false;
     Vec3 destination_{0.f};
-    Vec3 lastPlaced_{0.f};  // where the agent last put its object
+    Vec3 lastPlaced_{0.f};    // where the agent last put its object
+    Vec3 lastCrowdPos_{0.f};  // the crowd's place for it then
     // Progress toward the current order, for the give-up rule.
     float bestRemaining_ = -1.f;  // metres; -1 before the first measure
     float stallSeconds_ = 0.f;
     bool gaveUp_ = false;
+    bool standing_ = false;        // it was given no speed for this frame's crowd step
+    bool parked_ = false;          // left out of the crowd's work while it stands (see Navigation)
+    float parkedRemaining_ = 0.f;  // metres, its remaining distance when it was parked
 };
 
 }  // namespace hunt

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh_agent.h"
 
@@ -20,7 +22,6 @@ namespace hunt {
 
 namespace {
 
-constexpr unsigned short kWalkFlag = 1;
 constexpr float kMaxAgentRadius = 2.f;  // metres; larger agents are clamped to it
 constexpr int kQueryNodes = 4096;
 constexpr int kStraightPathMax = 256;
@@ -37,83 +38,32 @@ constexpr float kArrivalSnap = 0.05f;
 // so instead of standing for ever.
 constexpr float kStallSeconds = 2.f;
 constexpr float kStallProgress = 0.1f;
+// The crowd's obstacle-avoidance slot every agent uses.
+constexpr unsigned char kAvoidanceSlot = 0;
+// No separation force: near a neighbour it outweighs the slowing steering of an arriving agent, and two
+// agents bound for nearby points hold each other off their marks for good. Avoidance and the crowd's
+// collision handling keep them apart.
+constexpr unsigned char kMovingFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+// An agent that stands (stopped, arrived, or without a destination) steers nowhere: it samples no
+// velocities and looks for no shorter path, but it stays in the crowd, where the moving walk round it.
+constexpr unsigned char kStandingFlags = 0;
 
-// The triangles of a collider's (bounding) box, in world space, appended to the bake's soup.
-void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& tris) {
-    Vec3 half{0.f};
-    switch (c.shape) {
-        case Collider::Shape::Box: half = c.size * 0.5f; break;
-        case Collider::Shape::Sphere: half = Vec3{c.radius}; break;
-        case Collider::Shape::Capsule:
-            half = Vec3{c.radius, std::max(c.height * 0.5f, c.radius), c.radius};
+dtObstacleAvoidanceParams avoidanceParams(CrowdSettings::Avoidance quality, dtObstacleAvoidanceParams p) {
+    // Detour's own weights; only the sampling pattern changes.
+    switch (quality) {
+        case CrowdSettings::Avoidance::Low:
+            p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 1;
             break;
+        case CrowdSettings::Avoidance::Medium:
+            p.adaptiveDivs = 5, p.adaptiveRings = 2, p.adaptiveDepth = 2;
+            break;
+        case CrowdSettings::Avoidance::High:
+            p.adaptiveDivs = 7, p.adaptiveRings = 2, p.adaptiveDepth = 3;
+            break;
+        case CrowdSettings::Avoidance::Detour: break;
     }
-    const Transform& t = c.transform();
-    const int base = static_cast<int>(verts.size() / 3);
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 local = c.center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                           (i & 4) ? half.z : -half.z};
-        const Vec3 w = t.transformPoint(local);
-        verts.insert(verts.end(), {w.x, w.y, w.z});
-    }
-    // Each face as two triangles, wound so that the normal points out of the box (Recast reads the upward
-    // ones as walkable).
-    static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    const Vec3 centre = t.transformPoint(c.center);
-    for (const auto& f : faces) {
-        auto at = [&](int k) {
-            const int v = (base + f[k]) * 3;
-            return Vec3{verts[v], verts[v + 1], verts[v + 2]};
-        };
-        const Vec3 n = glm::cross(at(1) - at(0), at(2) - at(0));
-        const Vec3 out = (at(0) + at(2)) * 0.5f - centre;
-        const bool flip = glm::dot(n, out) < 0.f;
-        const int a = base + f[0], b = base + f[flip ? 3 : 1], m = base + f[2], d = base + f[flip ? 1 : 3];
-        tris.insert(tris.end(), {a, b, m, a, m, d});
-    }
-}
-
-// Recast rasterizes surfaces, not volumes: a closed box leaves the floor inside it walkable when it is taller
-// than an agent. An obstacle's footprint is therefore also marked unwalkable outright.
-struct Footprint {
-    std::vector<float> verts;  // convex outline on the ground plane, (x, y, z) per corner
-    float minY = 0.f;
-    float maxY = 0.f;
-};
-
-Footprint footprintOf(const std::vector<float>& verts, int firstVertex) {
-    Vec2 points[8];
-    Footprint f;
-    f.minY = verts[firstVertex * 3 + 1];
-    f.maxY = f.minY;
-    for (int i = 0; i < 8; ++i) {
-        const float* v = &verts[(firstVertex + i) * 3];
-        points[i] = Vec2{v[0], v[2]};
-        f.minY = std::min(f.minY, v[1]);
-        f.maxY = std::max(f.maxY, v[1]);
-    }
-    // Monotone chain convex hull, counter-clockwise.
-    std::sort(std::begin(points), std::end(points),
-              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    Vec2 hull[16];
-    int k = 0;
-    for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.f)
-            --k;
-        hull[k++] = points[i];
-    }
-    for (int i = 6, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.f)
-            --k;
-        hull[k++] = points[i];
-    }
-    for (int i = 0; i < k - 1; ++i)
-        f.verts.insert(f.verts.end(), {hull[i].x, f.minY, hull[i].y});
-    return f;
+    return p;
 }
 
 }  // namespace
@@ -124,9 +74,14 @@ struct Navigation::PathScratch {
 
 Navigation::Navigation(Engine& engine)
     : engine_(engine),
+      islands_(std::make_unique<Islands>()),
       straightPath_(kStraightPathMax * 3),
       straightFlags_(kStraightPathMax),
       pathScratch_(std::make_unique<PathScratch>()) {}
+
+void Navigation::FreeCrowd::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
 Navigation::~Navigation() {
     freeMesh();
@@ -135,157 +90,59 @@ Navigation::~Navigation() {
 void Navigation::freeMesh() {
     for (NavMeshAgent* a : agents_)
         a->crowdIndex_ = -1;
-    dtFreeCrowd(crowd_);
+    crowd_.reset();
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
-    crowd_ = nullptr;
     query_ = nullptr;
     mesh_ = nullptr;
 }
 
-bool Navigation::bake() {
-    freeMesh();
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    std::vector<Footprint> obstacles;
-    for (GameObject* o : engine_.allObjects()) {
-        for (Collider* c : o->getComponents<Collider>()) {
-            if (!c->enabled() || c->isTrigger || c->navArea == Collider::NavArea::None) continue;
-            const std::size_t first = tris.size() / 3;
-            const int firstVertex = static_cast<int>(verts.size() / 3);
-            appendBox(*c, verts, tris);
-            if (c->navArea == Collider::NavArea::NotWalkable)
-                obstacles.push_back(footprintOf(verts, firstVertex));
-            areas.resize(tris.size() / 3, RC_NULL_AREA);
-            if (c->navArea == Collider::NavArea::Walkable) {
-                rcContext quiet(false);
-                rcMarkWalkableTriangles(&quiet, settings_.agentMaxSlope, verts.data(),
-                                        static_cast<int>(verts.size() / 3), tris.data() + first * 3,
-                                        static_cast<int>(tris.size() / 3 - first), areas.data() + first);
-            }
-        }
-    }
-    const bool anyWalkable = std::any_of(areas.begin(), areas.end(), [](unsigned char a) { return a != 0; });
-    if (!anyWalkable) return false;
-
-    const NavMeshBuildSettings& s = settings_;
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 6.f * cfg.cs;
-    cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(verts.size() / 3);
-    const int ntris = static_cast<int>(tris.size() / 3);
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += s.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) {
-        Log::error("Navigation bake skipped: the walkable geometry spans more than 16 million cells.");
-        return false;
-    }
-
-    rcContext ctx(false);
-    rcHeightfield* solid = rcAllocHeightfield();
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcContourSet* cset = rcAllocContourSet();
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    unsigned char* navData = nullptr;
-    int navDataSize = 0;
-    bool ok = solid && chf && cset && pmesh && dmesh &&
-              rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-              rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
-                                   cfg.walkableClimb);
-    if (ok) {
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
-        if (ok) {
-            for (const Footprint& f : obstacles) {
-                // Up to a cell above the top: a low obstacle's top, rasterised to the next cell up and
-                // walkable as a step from the ground, is carved too.
-                rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3),
-                                     f.minY - s.agentMaxClimb, f.maxY + s.cellHeight, RC_NULL_AREA, *chf);
-            }
-        }
-        ok =
-            ok && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-            rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-            rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
-            rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
-            rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    }
-    if (ok && pmesh->npolys > 0) {
-        for (int i = 0; i < pmesh->npolys; ++i)
-            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-        dtNavMeshCreateParams params{};
-        params.verts = pmesh->verts;
-        params.vertCount = pmesh->nverts;
-        params.polys = pmesh->polys;
-        params.polyAreas = pmesh->areas;
-        params.polyFlags = pmesh->flags;
-        params.polyCount = pmesh->npolys;
-        params.nvp = pmesh->nvp;
-        params.detailMeshes = dmesh->meshes;
-        params.detailVerts = dmesh->verts;
-        params.detailVertsCount = dmesh->nverts;
-        params.detailTris = dmesh->tris;
-        params.detailTriCount = dmesh->ntris;
-        params.walkableHeight = s.agentHeight;
-        params.walkableRadius = s.agentRadius;
-        params.walkableClimb = s.agentMaxClimb;
-        rcVcopy(params.bmin, pmesh->bmin);
-        rcVcopy(params.bmax, pmesh->bmax);
-        params.cs = cfg.cs;
-        params.ch = cfg.ch;
-        params.buildBvTree = true;
-        ok = dtCreateNavMeshData(&params, &navData, &navDataSize);
-    } else {
-        ok = false;
-    }
-    rcFreeHeightField(solid);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    if (!ok) {
-        dtFree(navData);
-        Log::error("Navigation bake failed: no navigation mesh for this scene.");
-        return false;
-    }
-
-    mesh_ = dtAllocNavMesh();
-    if (!mesh_ || dtStatusFailed(mesh_->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        if (!mesh_) dtFree(navData);
-        freeMesh();
-        return false;
-    }
+bool Navigation::adoptMesh(dtNavMesh* mesh) {
+    // Room for every agent the scene holds now, on active objects or not, and for those spawned later.
+    const int agents = static_cast<int>(engine_.findObjectsOfType<NavMeshAgent>(true).size());
+    capacity_ = std::max(settings_.maxAgents, agents + NavMeshBuildSettings::kSpawnRoom);
+    reportedFull_ = false;
+    mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
-    crowd_ = dtAllocCrowd();
-    if (!query_ || !crowd_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
-        !crowd_->init(s.maxAgents, kMaxAgentRadius, mesh_)) {
+    crowd_.reset(dtAllocCrowd());
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
+        !crowd_ || !crowd_->init(capacity_, kMaxAgentRadius, mesh_)) {
         freeMesh();
         return false;
+    }
+    const dtObstacleAvoidanceParams avoidance =
+        avoidanceParams(crowdSettings_.avoidance, *crowd_->getObstacleAvoidanceParams(kAvoidanceSlot));
+    crowd_->setObstacleAvoidanceParams(kAvoidanceSlot, &avoidance);
+    if (trace_) {
+        trace_->crowdCreated(*mesh_, capacity_, kMaxAgentRadius);
+        for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+            trace_->avoidanceSet(i, *crowd_->getObstacleAvoidanceParams(i));
     }
     for (NavMeshAgent* a : agents_)
         place(*a, a->transform().position(), true);
     return true;
 }
 
+bool Navigation::nearestPoly(const Vec3& centre, const float* halfExtents, unsigned int& ref,
+                             float* point) const {
+    ensureMesh(centre, Vec3{halfExtents[0], halfExtents[1], halfExtents[2]});
+    if (!query_) return false;
+    ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(&centre.x, halfExtents, crowd_->getFilter(0), &ref, point)) ||
+        !ref)
+        return false;
+    // Detour clamps a search box that misses the mesh to the mesh's edge: a point found far outside the box
+    // (on another stretch of ground) is no point near it.
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(point[axis] - (&centre.x)[axis]) > 2.f * halfExtents[axis]) return false;
+    return true;
+}
+
 std::optional<NavMeshHit> Navigation::samplePosition(const Vec3& source, float maxDistance) const {
-    if (!query_ || !(maxDistance >= 0.f)) return std::nullopt;
+    if (!(maxDistance >= 0.f)) return std::nullopt;
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    ensureMesh(source, Vec3{maxDistance});
+    if (!query_) return std::nullopt;
     const dtQueryFilter filter;  // every area
     dtPolyRef ref = 0;
     float nearest[3];
@@ -300,6 +157,9 @@ std::optional<NavMeshHit> Navigation::samplePosition(const Vec3& source, float m
 
 bool Navigation::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
     corners.clear();
+    const Vec3 box{kDestinationExtents[0], kDestinationExtents[1], kDestinationExtents[2]};
+    ensureMesh(from, box);
+    ensureMesh(to, box);
     if (!query_) return false;
     const dtQueryFilter filter;
     dtPolyRef start = 0, end = 0;
@@ -344,59 +204,65 @@ void Navigation::remove(NavMeshAgent& agent) {
 }
 
 void Navigation::leaveCrowd(NavMeshAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.parked_ = false;
+    agent.standing_ = false;
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        crowd_->removeAgent(agent.crowdIndex_);
+        if (trace_) trace_->agentRemoved(agent.crowdIndex_);
+    }
     agent.crowdIndex_ = -1;
 }
 
 bool Navigation::place(NavMeshAgent& agent, const Vec3& position, bool keepDestination) {
+    const float r = std::clamp(agent.radius, 0.05f, kMaxAgentRadius);
+    const float extents[3] = {2.f * r, std::max(agent.height, 0.1f), 2.f * r};
+    // First the ground: baking it places every agent (this one too) on the new mesh.
+    ensureMesh(position, Vec3{extents[0], extents[1], extents[2]});
     leaveCrowd(agent);
     if (!keepDestination) {
         agent.hasDestination_ = false;
         agent.gaveUp_ = false;
     }
-    if (!crowd_) return false;
-    const float r = std::clamp(agent.radius, 0.05f, kMaxAgentRadius);
-    const float extents[3] = {2.f * r, std::max(agent.height, 0.1f), 2.f * r};
     dtPolyRef ref = 0;
     float nearest[3];
-    const dtQueryFilter* filter = crowd_->getFilter(0);
-    if (dtStatusFailed(query_->findNearestPoly(&position.x, extents, filter, &ref, nearest)) || !ref)
-        return false;
+    if (!nearestPoly(position, extents, ref, nearest) || !crowd_) return false;
     dtCrowdAgentParams params{};
     params.radius = r;
     params.height = agent.height;
     params.maxAcceleration = agent.acceleration;
     params.maxSpeed = agent.speed;
-    params.collisionQueryRange = r * 12.f;
-    params.pathOptimizationRange = r * 30.f;
-    // No separation force: near a neighbour it outweighs the slowing steering of an arriving agent, and
-    // two agents bound for nearby points hold each other off their marks for good. Avoidance and the crowd's
-    // collision handling keep them apart.
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.collisionQueryRange = r * crowdSettings_.collisionQueryRadii;
+    params.pathOptimizationRange = r * crowdSettings_.pathOptimizationRadii;
+    params.updateFlags = kStandingFlags;  // until it has somewhere to go (see applyParameters)
+    params.obstacleAvoidanceType = kAvoidanceSlot;
     const int index = crowd_->addAgent(nearest, &params);
     if (index < 0) {
-        Log::error("Navigation: the crowd is full (" + std::to_string(settings_.maxAgents) + " agents); '" +
-                   agent.gameObject().name() + "' stays off the mesh.");
+        // Once for the crowd: every agent after it would only say the same.
+        if (!reportedFull_)
+            Log::error("Navigation: the crowd is full (" + std::to_string(capacity_) + " agents); '" +
+                       agent.gameObject().name() +
+                       "' and every agent that joins after it stay off the mesh.");
+        reportedFull_ = true;
         return false;
     }
+    if (trace_) trace_->agentAdded(index, nearest, params);
     agent.crowdIndex_ = index;
     const Vec3 placed{nearest[0], nearest[1], nearest[2]};
     if (agent.updatePosition) agent.transform().setPosition(placed);
     agent.lastPlaced_ = agent.transform().position();
+    agent.lastCrowdPos_ = Vec3{std::nanf("")};  // the next step puts the object where the crowd has it
     if (agent.hasDestination_) requestMove(agent, agent.destination_);
     return true;
 }
 
 bool Navigation::requestMove(NavMeshAgent& agent, const Vec3& target) {
     if (!crowd_ || agent.crowdIndex_ < 0) return false;
+    if (agent.parked_) setParked(agent, false);
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(
-            query_->findNearestPoly(&target.x, kDestinationExtents, crowd_->getFilter(0), &ref, nearest)) ||
-        !ref)
-        return false;
+    if (!nearestPoly(target, kDestinationExtents, ref, nearest)) return false;
     if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest)) return false;
+    if (trace_) trace_->moveRequested(agent.crowdIndex_, ref, nearest);
     agent.destination_ = Vec3{nearest[0], nearest[1], nearest[2]};
     agent.hasDestination_ = true;
     agent.gaveUp_ = false;
@@ -440,11 +306,47 @@ void Navigation::applyParameters(NavMeshAgent& agent) {
         }
     }
     params.maxSpeed = cap;
+    params.updateFlags =
+        cap > 0.f && ag->targetState != DT_CROWDAGENT_TARGET_NONE ? kMovingFlags : kStandingFlags;
+    const auto every = static_cast<std::uint64_t>(std::max(1, crowdSettings_.shortcutEveryFrames));
+    if ((steps_ + static_cast<std::uint64_t>(agent.crowdIndex_)) % every != 0)
+        params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    if (trace_) trace_->agentParameters(agent.crowdIndex_, params);
+    agent.standing_ = cap <= 0.f;
+    if (agent.parked_ && !agent.standing_) setParked(agent, false);
+}
+
+// An agent that stands still with its path planned is parked: the crowd leaves it out of its work (its path,
+// its steering, its moves) but keeps it as an obstacle that the others walk round, and it keeps its path, its
+// corners and its place, so its remaining distance and its arrival read as before. It is let go as soon as it
+// has somewhere to go again, before the crowd steps.
+void Navigation::setParked(NavMeshAgent& agent, bool parked) {
+    if (parked) agent.parkedRemaining_ = remainingDistance(agent);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    ag->state = parked ? DT_CROWDAGENT_STATE_INVALID : DT_CROWDAGENT_STATE_WALKING;
+    agent.parked_ = parked;
+    if (trace_) trace_->agentParked(agent.crowdIndex_, parked);
+}
+
+void Navigation::parkIfStill(NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (agent.parked_ || !agent.standing_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+        ag->targetState != DT_CROWDAGENT_TARGET_VALID || dtVlenSqr(ag->vel) != 0.f ||
+        dtVlenSqr(ag->nvel) != 0.f)
+        return;
+    setParked(agent, true);
 }
 
 void Navigation::update(float deltaTime) {
     if (!crowd_ || deltaTime <= 0.f) return;
+    // At a slower rate the frames between steps add their time to the next one.
+    stepTime_ += deltaTime;
+    const auto every = static_cast<std::uint64_t>(std::max(1, crowdSettings_.framesPerStep));
+    if (updates_++ % every != 0) return;
+    ++steps_;
+    deltaTime = stepTime_;
+    stepTime_ = 0.f;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         // Moved by hand since the agent last placed its object: the agent goes there too.
@@ -454,14 +356,19 @@ void Navigation::update(float deltaTime) {
         applyParameters(*a);
     }
     crowd_->update(deltaTime, nullptr);
+    if (trace_) trace_->crowdUpdated(deltaTime);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         settleArrival(*a, deltaTime);
+        parkIfStill(*a);
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         Transform& t = a->transform();
-        if (a->updatePosition) {
-            t.setPosition(Vec3{ag->npos[0], ag->npos[1], ag->npos[2]});
+        // An agent that did not move, on an object that did not move, is already where it is put.
+        const Vec3 npos{ag->npos[0], ag->npos[1], ag->npos[2]};
+        if (a->updatePosition && !(npos == a->lastCrowdPos_ && t.position() == a->lastPlaced_)) {
+            t.setPosition(npos);
             a->lastPlaced_ = t.position();
+            a->lastCrowdPos_ = npos;
         }
         const Vec3 v{ag->vel[0], 0.f, ag->vel[2]};
         if (a->updateRotation && glm::length(v) > 0.1f) {
@@ -489,6 +396,7 @@ void Navigation::settleArrival(NavMeshAgent& agent, float deltaTime) {
             dtVset(ag->nvel, 0.f, 0.f, 0.f);
             dtVset(ag->dvel, 0.f, 0.f, 0.f);
         }
+        if (trace_) trace_->agentSnapped(agent.crowdIndex_, to);
         return;
     }
     // An agent held still (stopped, or its speed taken away) makes no progress by choice, not by fault; the
@@ -508,12 +416,15 @@ void Navigation::settleArrival(NavMeshAgent& agent, float deltaTime) {
     agent.stallSeconds_ += deltaTime;
     if (agent.stallSeconds_ < kStallSeconds) return;
     crowd_->resetMoveTarget(agent.crowdIndex_);
+    if (trace_) trace_->moveReset(agent.crowdIndex_);
     agent.hasDestination_ = false;
     agent.gaveUp_ = true;
 }
 
 float Navigation::remainingDistance(const NavMeshAgent& agent) const {
     if (!crowd_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return 0.f;
+    // Parked, its place and path stand still, and so does what is left of its way.
+    if (agent.parked_) return agent.parkedRemaining_;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
         return 0.f;

@@ -8,6 +8,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/library_trace.h"
 #include "platform/engine/rigidbody.h"
 #include "platform/engine/transform.h"
 
@@ -54,6 +55,8 @@ struct PhysicsBody {
     Vec3 position{0.f};  // the pose last read from or written to the transform
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     bool useGravity = true;
+    std::size_t movedAt = kNotMoved;  // its place in the world's moved list, while it is there
+    static constexpr std::size_t kNotMoved = ~std::size_t{0};
     // The collider's shape as the body was built with it.
     Collider::Shape builtShape = Collider::Shape::Box;
     Vec3 builtCenter{0.f};
@@ -78,6 +81,9 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // A moved body's overlapping pairs are found when the simulation steps, not each time it moves: only the
+    // simulation uses them (queries and the trigger test look for themselves), and it may not step at all.
+    Bullet() { broadphase.m_deferedcollide = true; }
 };
 
 GameObject* RaycastHit::gameObject() const {
@@ -97,6 +103,7 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
 PhysicsWorld::~PhysicsWorld() {
     for (auto& b : bodies_) {
         if (b->body) bullet_->world.removeRigidBody(b->body.get());
+        b->collider->transform().unwatch(*this, b.get());
         b->collider->body_ = nullptr;
     }
     bodies_.clear();
@@ -139,6 +146,9 @@ void PhysicsWorld::add(Collider& collider) {
     collider.body_ = record.get();
     record->primary = isPrimaryCollider(collider);
     record->rigidbody = liveRigidbody(collider.gameObject());
+    collider.transform().watch(*this, record.get());
+    if (byId_.size() <= record->id) byId_.resize(record->id + 1, nullptr);
+    byId_[record->id] = record.get();
     // Built at the next sync, so that fields set right after adding the collider are the ones it gets.
     bodies_.push_back(std::move(record));
     pending_ = true;
@@ -148,17 +158,16 @@ void PhysicsWorld::remove(Collider& collider) {
     PhysicsBody* record = collider.body_;
     if (!record) return;
     if (record->body) {
-        for (const auto& [a, b] : ignored_) {
-            Collider* other = a.get() == &collider ? b.get() : b.get() == &collider ? a.get() : nullptr;
-            if (other && other->body_ && other->body_->body)
-                other->body_->body->setIgnoreCollisionCheck(record->body.get(), false);
-        }
+        applyIgnored(*record, false);
         bullet_->world.removeRigidBody(record->body.get());
+        if (trace_) trace_->bodyRemoved(record->id);
     }
+    collider.transform().unwatch(*this, record);
+    if (record->movedAt != PhysicsBody::kNotMoved) moved_[record->movedAt] = nullptr;
+    byId_[record->id] = nullptr;
     collider.body_ = nullptr;
     const bool wasPrimary = record->primary;
     std::erase_if(bodies_, [record](const auto& b) { return b.get() == record; });
-    std::erase_if(ignored_, [](const auto& p) { return !p.first || !p.second; });
     // The next collider of a dynamic object becomes the simulated one.
     if (wasPrimary) refreshObject(collider.gameObject());
 }
@@ -232,44 +241,107 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
     }
     body.setCollisionFlags(flags);
     world.addRigidBody(&body);
+    if (trace_) {
+        LibraryTrace::Body traced;
+        traced.id = record.id;
+        traced.shape = static_cast<int>(c.shape);
+        traced.size = c.shape == Collider::Shape::Box ? glm::max(c.size, Vec3{0.001f}) * 0.5f
+                                                      : Vec3{std::max(c.radius, 0.001f), c.height, 0.f};
+        traced.centre = c.center;
+        traced.position = record.position;
+        traced.rotation = record.rotation;
+        traced.kind = static_cast<int>(record.kind);
+        traced.trigger = record.trigger;
+        traced.mass = mass;
+        traced.layer = c.gameObject().layer();
+        traced.group = reinterpret_cast<std::uintptr_t>(&c.transform().root());
+        trace_->bodyAdded(traced);
+    }
     record.useGravity = !dynamic || record.rigidbody->useGravity;
     if (dynamic && !record.useGravity) body.setGravity(btVector3(0, 0, 0));
-    for (const auto& [a, b] : ignored_) {
-        Collider* other = a.get() == &c ? b.get() : b.get() == &c ? a.get() : nullptr;
-        if (other && other->body_ && other->body_->body) {
-            body.setIgnoreCollisionCheck(other->body_->body.get(), true);
-            other->body_->body->setIgnoreCollisionCheck(&body, true);
-        }
-    }
+    applyIgnored(record, true);
 }
 
 PhysicsBody* PhysicsWorld::find(std::uint32_t id) const {
-    for (const auto& b : bodies_) {
-        if (b->id == id) return b.get();
-    }
-    return nullptr;
+    return id < byId_.size() ? byId_[id] : nullptr;
+}
+
+void PhysicsWorld::transformMoved(void* record) {
+    auto* body = static_cast<PhysicsBody*>(record);
+    if (body->movedAt != PhysicsBody::kNotMoved) return;
+    body->movedAt = moved_.size();
+    moved_.push_back(body);
+}
+
+void PhysicsWorld::transformGone(void* record) {
+    // Colliders leave the world before their objects go; a body still here is dropped with its transform.
+    auto* body = static_cast<PhysicsBody*>(record);
+    if (body->movedAt != PhysicsBody::kNotMoved) moved_[body->movedAt] = nullptr;
+    body->movedAt = PhysicsBody::kNotMoved;
 }
 
 // ---------------------------------------------------------------- pair switch-off
 
+std::uint64_t PhysicsWorld::pairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t x = std::min(a.key_, b.key_);
+    const std::uint64_t y = std::max(a.key_, b.key_);
+    return (x << 32) | y;
+}
+
+void PhysicsWorld::applyIgnored(PhysicsBody& record, bool ignore) {
+    const auto partners = ignoredWith_.find(record.collider->key_);
+    if (partners == ignoredWith_.end()) return;
+    for (const Ref<Collider>& r : partners->second) {
+        Collider* other = r.get();
+        if (!other || !other->body_ || !other->body_->body) continue;
+        if (ignore) record.body->setIgnoreCollisionCheck(other->body_->body.get(), true);
+        other->body_->body->setIgnoreCollisionCheck(record.body.get(), ignore);
+        if (trace_) trace_->pairIgnored(record.id, other->body_->id, ignore);
+    }
+}
+
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
-    std::erase_if(ignored_, [&](const auto& p) {
-        return !p.first || !p.second || (p.first.get() == &a && p.second.get() == &b) ||
-               (p.first.get() == &b && p.second.get() == &a);
-    });
-    if (ignore) ignored_.emplace_back(Ref<Collider>(a), Ref<Collider>(b));
+    const std::uint64_t key = pairKey(a, b);
+    const bool known = ignored_.count(key) != 0;
+    if (ignore && !known) {
+        ignored_.insert(key);
+        ignoredWith_[a.key_].emplace_back(b);
+        ignoredWith_[b.key_].emplace_back(a);
+    } else if (!ignore && known) {
+        ignored_.erase(key);
+        for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            auto partners = ignoredWith_.find(self->key_);
+            if (partners == ignoredWith_.end()) continue;
+            std::erase_if(partners->second, [o = other](const Ref<Collider>& r) { return r.get() == o; });
+            if (partners->second.empty()) ignoredWith_.erase(partners);
+        }
+    }
     if (a.body_ && b.body_ && a.body_->body && b.body_->body) {
         a.body_->body->setIgnoreCollisionCheck(b.body_->body.get(), ignore);
         b.body_->body->setIgnoreCollisionCheck(a.body_->body.get(), ignore);
+        if (trace_) trace_->pairIgnored(a.body_->id, b.body_->id, ignore);
     }
 }
 
 bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
-    for (const auto& [x, y] : ignored_) {
-        if ((x.get() == &a && y.get() == &b) || (x.get() == &b && y.get() == &a)) return true;
+    return &a != &b && ignored_.count(pairKey(a, b)) != 0;
+}
+
+void PhysicsWorld::forget(Collider& collider) {
+    const auto partners = ignoredWith_.find(collider.key_);
+    if (partners == ignoredWith_.end()) return;
+    const std::vector<Ref<Collider>> others = std::move(partners->second);
+    ignoredWith_.erase(partners);
+    for (const Ref<Collider>& r : others) {
+        Collider* other = r.get();
+        if (!other) continue;
+        ignored_.erase(pairKey(collider, *other));
+        auto theirs = ignoredWith_.find(other->key_);
+        if (theirs == ignoredWith_.end()) continue;
+        std::erase_if(theirs->second, [&](const Ref<Collider>& p) { return !p || p.get() == &collider; });
+        if (theirs->second.empty()) ignoredWith_.erase(theirs);
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- stepping
@@ -281,8 +353,10 @@ void PhysicsWorld::syncTransforms() {
             if (!b->body) rebuild(*b);
         }
     }
-    if (Transform::changeCount() == syncedGeneration_) return;
-    for (auto& b : bodies_) {
+    for (PhysicsBody* b : moved_) {
+        if (!b) continue;
+        b->movedAt = PhysicsBody::kNotMoved;
+        if (!b->body) continue;  // built at the next sync, from where it stands then
         const Transform& t = b->collider->transform();
         const Vec3 p = t.position();
         const Quat q = t.rotation();
@@ -294,8 +368,9 @@ void PhysicsWorld::syncTransforms() {
         b->body->setInterpolationWorldTransform(pose);
         if (b->kind == PhysicsBody::Kind::Dynamic) b->body->activate(true);
         bullet_->world.updateSingleAabb(b->body.get());
+        if (trace_) trace_->bodyMoved(b->id, p, q);
     }
-    syncedGeneration_ = Transform::changeCount();
+    moved_.clear();
 }
 
 void PhysicsWorld::step(float deltaTime) {
@@ -303,14 +378,24 @@ void PhysicsWorld::step(float deltaTime) {
     syncTransforms();
     // Flags the game flips at run time (an arrow dropping as a dynamic, solid body) and shapes it changes (a
     // crouching body) count from this step.
+    bool anyDynamic = false;
     for (auto& b : bodies_) {
         if (b->wantedKind() != b->kind || b->collider->isTrigger != b->trigger || b->shapeChanged() ||
             (b->kind == PhysicsBody::Kind::Dynamic && b->rigidbody->useGravity != b->useGravity))
             rebuild(*b);
+        anyDynamic = anyDynamic || b->kind == PhysicsBody::Kind::Dynamic;
     }
     syncTransforms();
+    // Only dynamic bodies are simulated; without one the step would only refresh what the queries and the
+    // trigger test find out for themselves.
+    if (anyDynamic) simulate(deltaTime);
+    detectTriggers();
+}
+
+void PhysicsWorld::simulate(float deltaTime) {
     const int subSteps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxSubStep - 1e-4f)));
     bullet_->world.stepSimulation(deltaTime, subSteps, deltaTime / static_cast<float>(subSteps));
+    if (trace_) trace_->worldStepped(deltaTime, subSteps, deltaTime / static_cast<float>(subSteps));
     for (auto& b : bodies_) {
         if (b->kind != PhysicsBody::Kind::Dynamic || !b->body->isActive()) continue;
         const btTransform& pose = b->body->getWorldTransform();
@@ -321,7 +406,6 @@ void PhysicsWorld::step(float deltaTime) {
         b->rotation = t.rotation();
     }
     syncTransforms();
-    detectTriggers();
 }
 
 void PhysicsWorld::detectTriggers() {
@@ -347,6 +431,7 @@ void PhysicsWorld::detectTriggers() {
         cb.selfId = b->id;
         cb.out = &newContacts_;
         bullet_->world.contactTest(b->body.get(), cb);
+        if (trace_) trace_->contactTested(b->id);
     }
     std::sort(newContacts_.begin(), newContacts_.end());
     newContacts_.erase(std::unique(newContacts_.begin(), newContacts_.end()), newContacts_.end());
@@ -445,6 +530,7 @@ void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float m
     cb.to = toBt(end);
     cb.reach = reach;
     bullet_->world.rayTest(cb.from, cb.to, cb);
+    if (trace_) trace_->rayTested(origin, end, mask, triggers == QueryTriggers::Collide);
     std::stable_sort(out.begin(), out.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -502,6 +588,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
     bullet_->world.convexSweepTest(&sphere, from, to, cb);
+    if (trace_)
+        trace_->sphereSwept(origin, origin + dir * reach, radius, mask, triggers == QueryTriggers::Collide);
     return sweepHit(cb, reach);
 }
 
@@ -559,6 +647,10 @@ std::optional<RaycastHit> PhysicsWorld::capsuleCast(const CapsuleVolume& capsule
     const btTransform from(btQuaternion::getIdentity(), toBt(capsule.centre));
     const btTransform to(btQuaternion::getIdentity(), toBt(capsule.centre + dir * reach));
     bullet_->world.convexSweepTest(&shape, from, to, cb);
+    if (trace_)
+        trace_->capsuleSwept(capsule.centre, capsule.centre + dir * reach, capsule.radius, capsule.height,
+                             mask, self && self->body_ ? self->body_->id : 0,
+                             self ? reinterpret_cast<std::uintptr_t>(&self->transform()) : 0);
     return sweepHit(cb, reach);
 }
 
@@ -610,6 +702,10 @@ void PhysicsWorld::capsuleOverlaps(const CapsuleVolume& capsule, LayerMask mask,
     cb.self = self;
     cb.out = &out;
     bullet_->world.contactTest(&probe, cb);
+    if (trace_)
+        trace_->capsuleOverlapTested(capsule.centre, capsule.radius, capsule.height, mask,
+                                     self && self->body_ ? self->body_->id : 0,
+                                     self ? reinterpret_cast<std::uintptr_t>(&self->transform()) : 0);
 }
 
 // ---------------------------------------------------------------- velocities

@@ -3,8 +3,8 @@
 // or dynamic, ray queries, line tests, sphere casts, trigger contacts and per-pair collision switch-off.
 //
 // Sync with transforms, both ways: every physics step (frame step 3) and every query first moves each body
-// whose transform changed since it was last read (a cheap global change counter skips this when nothing
-// moved); after the step, dynamic bodies write their pose back to their transforms. A frozen time scale
+// whose transform moved since it was last read (the world watches every body's transform, so only those are
+// looked at); after the step, dynamic bodies write their pose back to their transforms. A frozen time scale
 // steps nothing: no body moves and no trigger contact is raised until time runs again.
 //
 // Queries: hits come nearest first (the sight test relies on it), with the collider, the point, the surface
@@ -27,15 +27,19 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
 
 namespace hunt {
 
 class Collider;
 class GameObject;
+class LibraryTrace;
 class Rigidbody;
 class Transform;
 struct PhysicsBody;
@@ -76,7 +80,7 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
-class PhysicsWorld {
+class PhysicsWorld final : private TransformWatcher {
   public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -127,6 +131,8 @@ class PhysicsWorld {
     void syncTransforms();
 
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Every call into Bullet is told to `trace` (null: nobody listens); see library_trace.h.
+    void setTrace(LibraryTrace* trace) { trace_ = trace; }
 
   private:
     friend class Collider;
@@ -140,10 +146,18 @@ class PhysicsWorld {
 
     void add(Collider& collider);
     void remove(Collider& collider);
+    // The collider is destroyed: its switched-off pairs go with it.
+    void forget(Collider& collider);
+    void transformMoved(void* record) override;
+    void transformGone(void* record) override;
     // Rebuilds the bodies of an object's colliders (a Rigidbody came, went or changed kind).
     void refreshObject(GameObject& object);
     void rebuild(PhysicsBody& body);
     PhysicsBody* find(std::uint32_t id) const;
+    // Sets Bullet's per-pair switch-off between the body and every live partner of its collider.
+    void applyIgnored(PhysicsBody& body, bool ignore);
+    static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    void simulate(float deltaTime);
     void detectTriggers();
     bool accepts(const PhysicsBody& body, LayerMask mask, QueryTriggers triggers) const;
     // A moving body's filter: solid colliders on the mask that are neither the body nor switched off for it.
@@ -154,16 +168,20 @@ class PhysicsWorld {
 
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
-    std::vector<Pair> contacts_;     // trigger overlaps of the last step, sorted
-    std::vector<Pair> newContacts_;  // reused every step
-    std::vector<Pair> entered_;      // reused every step
-    // Switched-off pairs by the colliders' identities (their addresses stay unique while both live).
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignored_;
+    std::vector<Pair> contacts_;       // trigger overlaps of the last step, sorted
+    std::vector<Pair> newContacts_;    // reused every step
+    std::vector<Pair> entered_;        // reused every step
+    std::vector<PhysicsBody*> byId_;   // bodies by id; null once gone
+    std::vector<PhysicsBody*> moved_;  // bodies whose transforms moved since the last sync
+    // Switched-off pairs by the colliders' keys (unique for the run, never reused), and each collider's
+    // partners, to set the switch-off on bodies built later.
+    std::unordered_set<std::uint64_t> ignored_;
+    std::unordered_map<std::uint32_t, std::vector<Ref<Collider>>> ignoredWith_;
     std::vector<RaycastHit> scratch_;  // the nearest-hit queries' working list
     Vec3 gravity_{0.f, -9.81f, 0.f};
     std::uint32_t nextId_ = 1;
-    std::uint64_t syncedGeneration_ = ~std::uint64_t{0};
     bool pending_ = false;  // colliders joined since the last sync and wait for their bodies
+    LibraryTrace* trace_ = nullptr;
 };
 
 }  // namespace hunt

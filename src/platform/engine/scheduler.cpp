@@ -29,27 +29,60 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler::Record* Scheduler::find(CoroutineHandle handle) {
-    for (auto& r : records_) {
-        if (r->id == handle) return r->dead ? nullptr : r.get();
-    }
-    return nullptr;
+    const std::uint64_t slot = handle.id & 0xffffffffu;
+    if (slot == 0 || slot > slots_.size()) return nullptr;
+    // A dead record has given its slot up, so a stale handle meets another generation or nothing.
+    Record* r = slots_[slot - 1];
+    return r && r->id == handle ? r : nullptr;
 }
 
 const Scheduler::Record* Scheduler::find(CoroutineHandle handle) const {
     return const_cast<Scheduler*>(this)->find(handle);
 }
 
+CoroutineHandle Scheduler::allocateSlot(Record& record) {
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(nullptr);
+        generations_.push_back(0);
+    }
+    slots_[slot] = &record;
+    return CoroutineHandle{(std::uint64_t{generations_[slot]} << 32) | (std::uint64_t{slot} + 1)};
+}
+
+void Scheduler::releaseSlot(Record& record) {
+    const auto slot = static_cast<std::uint32_t>((record.id.id & 0xffffffffu) - 1);
+    slots_[slot] = nullptr;
+    ++generations_[slot];
+    freeSlots_.push_back(slot);
+    auto owned = byOwner_.find(record.owner);
+    if (owned == byOwner_.end()) return;
+    std::vector<Record*>& list = owned->second;
+    const auto at = std::find(list.begin(), list.end(), &record);
+    if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) byOwner_.erase(owned);
+}
+
 CoroutineHandle Scheduler::start(Component* owner, Coroutine coroutine) {
     Coroutine::Handle h = coroutine.release();
     if (!h) return {};
     auto record = std::make_unique<Record>();
-    record->id = CoroutineHandle{nextId_++};
     record->owner = owner;
     record->handle = h;
+    record->startOrder = nextStart_++;
+    record->id = allocateSlot(*record);
     h.promise().scheduler = this;
     h.promise().self = record->id;
     Record& r = *record;
     records_.push_back(std::move(record));
+    byOwner_[owner].push_back(&r);
     const CoroutineHandle id = r.id;
     resume(r);
     return isRunning(id) ? id : CoroutineHandle{};
@@ -73,6 +106,8 @@ void Scheduler::settle(Record& r) {
     r.kind = p.waitKind;
     r.waitFor = p.waitFor;
     r.suspendedFrame = time_.frameCount;
+    if (r.kind == WaitKind::Sequence)
+        if (Record* target = find(r.waitFor)) target->waiters.push_back(r.id);
     switch (r.kind) {
         case WaitKind::Scaled: r.due = time_.time + p.waitSeconds; break;
         case WaitKind::Realtime: r.due = time_.realtimeSinceStartup + p.waitSeconds; break;
@@ -83,19 +118,31 @@ void Scheduler::settle(Record& r) {
 void Scheduler::finish(Record& r) {
     if (r.dead) return;
     r.dead = true;
+    ++deadCount_;
+    releaseSlot(r);
     if (r.handle) {
         r.handle.destroy();
         r.handle = {};
     }
-    // Waiters resume in the same pass in which what they wait for ends. Index loop: resuming may start more.
+    // Waiters resume in the same pass in which what they wait for ends, in start order. The record stays in
+    // the list (dead) until the pass is over, so the waiters may be read from it while they run.
     const CoroutineHandle ended = r.id;
+    std::vector<CoroutineHandle>& waiters = r.waiters;
+    if (waiters.size() > 1) {
+        std::sort(waiters.begin(), waiters.end(), [this](CoroutineHandle a, CoroutineHandle b) {
+            const Record* x = find(a);
+            const Record* y = find(b);
+            return (x ? x->startOrder : 0) < (y ? y->startOrder : 0);
+        });
+    }
     ++passDepth_;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        Record& w = *records_[i];
-        if (!w.dead && !w.running && w.kind == WaitKind::Sequence && w.waitFor == ended) resume(w);
+    for (const CoroutineHandle id : waiters) {
+        Record* w = find(id);
+        if (w && !w->running && w->kind == WaitKind::Sequence && w->waitFor == ended) resume(*w);
     }
     --passDepth_;
-    if (passDepth_ == 0) compact();
+    waiters.clear();
+    if (passDepth_ == 0) compactIfWorthIt();
 }
 
 void Scheduler::stop(CoroutineHandle handle) {
@@ -110,13 +157,21 @@ void Scheduler::stop(CoroutineHandle handle) {
 }
 
 void Scheduler::stopAll(const Component* owner) {
+    // In start order, those that stopping the earlier ones starts included, as a walk of the records would.
     ++passDepth_;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        Record& r = *records_[i];
-        if (!r.dead && r.owner == owner) stop(r.id);
+    std::uint64_t after = 0;
+    for (;;) {
+        const auto owned = byOwner_.find(owner);
+        if (owned == byOwner_.end()) break;
+        Record* next = nullptr;
+        for (Record* r : owned->second)
+            if (r->startOrder > after && (!next || r->startOrder < next->startOrder)) next = r;
+        if (!next) break;
+        after = next->startOrder;
+        stop(next->id);
     }
     --passDepth_;
-    if (passDepth_ == 0) compact();
+    if (passDepth_ == 0) compactIfWorthIt();
 }
 
 bool Scheduler::isRunning(CoroutineHandle handle) const {
@@ -186,7 +241,13 @@ void Scheduler::resumeDue(std::uint64_t frame) {
 }
 
 void Scheduler::compact() {
+    if (deadCount_ == 0) return;
     std::erase_if(records_, [](const auto& r) { return r->dead; });
+    deadCount_ = 0;
+}
+
+void Scheduler::compactIfWorthIt() {
+    if (deadCount_ * 2 > records_.size()) compact();
 }
 
 }  // namespace hunt

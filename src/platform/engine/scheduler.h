@@ -4,12 +4,17 @@
 // Both belong to a component: the engine stops a component's sequences when its object leaves the active
 // hierarchy or is destroyed, and cancels its invocations when it is destroyed. Records are kept in start
 // order, which is the order in which sequences resume within a frame.
+//
+// Nothing scans the records but the frame's resume pass: a handle names its record's slot (with a generation,
+// so a stale handle finds nothing), each record lists the sequences that wait for it, and each component
+// the sequences it started. A frame's work is linear in the number of sequences.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/coroutine.h"
@@ -46,6 +51,7 @@ class Scheduler {
         CoroutineHandle id;
         Component* owner;
         Coroutine::Handle handle;
+        std::uint64_t startOrder = 0;  // when it started, among all sequences: the resume order
         WaitKind kind = WaitKind::None;
         double due = 0.0;
         CoroutineHandle waitFor{};
@@ -53,6 +59,8 @@ class Scheduler {
         bool running = false;
         bool stopRequested = false;
         bool dead = false;
+        std::vector<CoroutineHandle>
+            waiters;  // sequences that awaited this one (some may have moved on since)
     };
     struct Invocation {
         Component* owner;
@@ -65,16 +73,26 @@ class Scheduler {
 
     Record* find(CoroutineHandle handle);
     const Record* find(CoroutineHandle handle) const;
+    CoroutineHandle allocateSlot(Record& record);
     // Runs a record until its next wait or its end, then settles it.
     void resume(Record& record);
     void settle(Record& record);
     void finish(Record& record);
+    void releaseSlot(Record& record);
+    // Drops dead records: always at the end of the frame's pass, otherwise once they outnumber the live.
     void compact();
+    void compactIfWorthIt();
 
     const Time& time_;
-    std::uint64_t nextId_ = 1;
+    std::uint64_t nextStart_ = 1;
     int passDepth_ = 0;
-    std::vector<std::unique_ptr<Record>> records_;
+    std::size_t deadCount_ = 0;
+    std::vector<std::unique_ptr<Record>> records_;  // start order; dead ones until the next compaction
+    // A handle's id is its slot plus one in the low 32 bits and the slot's generation above them.
+    std::vector<Record*> slots_;
+    std::vector<std::uint32_t> generations_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::unordered_map<const Component*, std::vector<Record*>> byOwner_;  // live records, any order
     std::vector<Invocation> invocations_;
 };
 

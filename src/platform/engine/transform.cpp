@@ -8,25 +8,24 @@
 
 namespace hunt {
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * localPosition_;
+void Transform::refreshWorld() const {
+    if (parent_) {
+        worldPosition_ = parent_->position() + parent_->rotation() * localPosition_;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
 }
 
 void Transform::setPosition(const Vec3& worldPosition) {
-    localPosition_ =
-        parent_ ? glm::inverse(parent_->rotation()) * (worldPosition - parent_->position()) : worldPosition;
-    ++changes_;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    setLocalPosition(parent_ ? glm::inverse(parent_->rotation()) * (worldPosition - parent_->position())
+                             : worldPosition);
 }
 
 void Transform::setRotation(const Quat& worldRotation) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
-    ++changes_;
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
@@ -50,10 +49,11 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_ != 0) parent_->countWatches(-watchedBelow_);
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    ++changes_;
+    changed();
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -67,13 +67,48 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     const Quat worldRot = rotation();
     detachFromParent();
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
-    ++changes_;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_ != 0) parent_->countWatches(watchedBelow_);
+    }
+    changed();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
     owner_.engine().refreshActivity(owner_);
+}
+
+Transform::~Transform() {
+    // Watchers leave before their objects normally do; one that has not hears that the transform is gone.
+    const auto watches = std::move(watches_);
+    for (const Watch& w : watches)
+        w.watcher->transformGone(w.record);
+}
+
+void Transform::watch(TransformWatcher& watcher, void* record) {
+    watches_.push_back({&watcher, record});
+    countWatches(1);
+}
+
+void Transform::unwatch(TransformWatcher& watcher, void* record) {
+    const auto it = std::find_if(watches_.begin(), watches_.end(),
+                                 [&](const Watch& w) { return w.watcher == &watcher && w.record == record; });
+    if (it == watches_.end()) return;
+    watches_.erase(it);
+    countWatches(-1);
+}
+
+void Transform::countWatches(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ += delta;
+}
+
+void Transform::tellMoved() {
+    for (const Watch& w : watches_)
+        w.watcher->transformMoved(w.record);
+    for (Transform* child : children_)
+        if (child->watchedBelow_ != 0) child->tellMoved();
 }
 
 Transform* Transform::find(std::string_view path) const {

@@ -1,12 +1,16 @@
 #pragma once
 // Position and rotation of a scene object, local to its parent, with ordered children.
 //
-// World values are computed from the parent chain on every read: scenes are small and this keeps
-// re-parenting and moving a parent trivially correct. Scale is not modelled; nothing in the game uses it.
-// Every change of any transform bumps one process-wide counter, so systems that mirror poses (physics,
-// navigation) can skip their sync when nothing moved.
+// World values are computed from the parent chain when they are read after a change (of the transform or of
+// an ancestor), and kept until the next one; a write that changes nothing is no change. Scale is not
+// modelled; nothing in the game uses it.
+// Every change of any transform bumps one process-wide counter. Systems that mirror poses (the physics
+// world's bodies, the NPC roster's grid) watch the transforms they mirror instead: a watched transform tells
+// its watchers of every move in the world, by a change of its own or of an ancestor, so they bring up to date
+// only what moved. A move of a subtree that nobody watches costs nothing more.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,10 +19,23 @@
 namespace hunt {
 
 class GameObject;
+class Transform;
+
+class TransformWatcher {
+  public:
+    // `record` is what the watcher passed to watch().
+    virtual void transformMoved(void* record) = 0;
+    // The transform is going away with its object while still watched.
+    virtual void transformGone(void* record) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -26,20 +43,29 @@ class Transform {
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
+        if (sameBits(p, localPosition_)) return;
         localPosition_ = p;
-        ++changes_;
+        changed();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q) {
-        localRotation_ = glm::normalize(q);
-        ++changes_;
+        const Quat n = glm::normalize(q);
+        if (sameBits(n, localRotation_)) return;
+        localRotation_ = n;
+        changed();
     }
     Vec3 localEulerAngles() const { return hunt::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (worldDirty_) refreshWorld();
+        return worldPosition_;
+    }
     void setPosition(const Vec3& worldPosition);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (worldDirty_) refreshWorld();
+        return worldRotation_;
+    }
     void setRotation(const Quat& worldRotation);
     Vec3 eulerAngles() const { return hunt::eulerAngles(rotation()); }
     void setEulerAngles(const Vec3& e) { setRotation(euler(e)); }
@@ -75,15 +101,50 @@ class Transform {
     // How many transform changes the process has seen; only ever grows.
     static std::uint64_t changeCount() { return changes_; }
 
+    // `watcher` hears of every move of this transform in the world until it unwatches the same record (or
+    // the transform goes, which it hears of too). A watcher may watch one transform for several records.
+    void watch(TransformWatcher& watcher, void* record);
+    void unwatch(TransformWatcher& watcher, void* record);
+
   private:
     friend class Engine;
+    struct Watch {
+        TransformWatcher* watcher;
+        void* record;
+    };
     void detachFromParent();
+    void changed() {
+        ++changes_;
+        invalidateWorld();
+        if (watchedBelow_ != 0) tellMoved();
+    }
+    // A dirty transform's descendants are all dirty too (a world value is computed from a clean parent), so
+    // marking stops where it meets one.
+    void invalidateWorld() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (Transform* child : children_)
+            child->invalidateWorld();
+    }
+    void refreshWorld() const;
+    // Bit for bit: a write of the value already there is no change (and -0 is not 0).
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    void tellMoved();
+    void countWatches(int delta);
 
     GameObject& owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Transform* parent_ = nullptr;  // owned by the engine; a parent outlives its children
     std::vector<Transform*> children_;
+    std::vector<Watch> watches_;
+    mutable Vec3 worldPosition_{0.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool worldDirty_ = true;
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
     static inline std::uint64_t changes_ = 0;
 };
 

@@ -25,6 +25,8 @@ class NpcBehaviour : public Component {
     virtual void Spawned(NpcSpawnSource& source, bool huntPlayer, PatrolRoute* route, int firstWaypoint) = 0;
     // The player uses this NPC.
     virtual void CommandNPC() = 0;
+    // The side it fights for (the roster keeps its NPCs by faction).
+    virtual int Faction() const = 0;
 };
 
 }  // namespace hunt
