@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/ad_services.h"
+#include "app/backstage_commands.h"
 #include "app/demo.h"
 #include "app/format.h"
-#include "app/inspect_commands.h"
 #include "app/kit_commands.h"
 #include "app/npc_commands.h"
 #include "app/options.h"
@@ -228,7 +228,7 @@ constexpr const char* kHelpFooter =
 void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services, ReplayClock* clock) {
     addWorldCommands(runner, engine);
     addUiCommands(runner, engine);
-    addInspectCommands(runner, engine);
+    addBackstageCommands(runner, engine);
     addViewCommands(runner, engine);
     addKitCommands(runner, engine);
     addWildlifeCommands(runner, engine);

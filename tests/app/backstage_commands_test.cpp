@@ -13,7 +13,7 @@ namespace hunt::test {
 namespace {
 
 // A returning player who won the Meadow and chose Ultra goes straight to the Pine Ridge.
-class InspectCommands : public ::testing::Test {
+class BackstageCommands : public ::testing::Test {
   protected:
     TempDir dir;
 
@@ -34,7 +34,7 @@ class InspectCommands : public ::testing::Test {
     }
 };
 
-TEST_F(InspectCommands, FindSaysWhereAnObjectIsItsParentTagAndActiveState) {
+TEST_F(BackstageCommands, FindSaysWhereAnObjectIsItsParentTagAndActiveState) {
     const HuntRun r = run("find Pine 1\nfind Deer 1\nfind Nothing Here\n");
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* line :
@@ -46,7 +46,7 @@ TEST_F(InspectCommands, FindSaysWhereAnObjectIsItsParentTagAndActiveState) {
     }
 }
 
-TEST_F(InspectCommands, SkyAndRenderShowTheLevelsAirAndTheGraphicsStep) {
+TEST_F(BackstageCommands, SkyAndRenderShowTheLevelsAirAndTheGraphicsStep) {
     const HuntRun r = run("render\nsky\nwait 2\nsky\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("render shadows all, quality step 2 (ultra)\n"), std::string::npos) << r.out;
@@ -61,7 +61,7 @@ TEST_F(InspectCommands, SkyAndRenderShowTheLevelsAirAndTheGraphicsStep) {
     EXPECT_NEAR(after - before, 1.0, 1e-6);
 }
 
-TEST_F(InspectCommands, AnalyticsShowsCollectionTheUserPropertyAndWhatWasKept) {
+TEST_F(BackstageCommands, AnalyticsShowsCollectionTheUserPropertyAndWhatWasKept) {
     HuntRun r = run("analytics\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("analytics collection on, session timeout 1800 s, "), std::string::npos) << r.out;
@@ -76,7 +76,7 @@ TEST_F(InspectCommands, AnalyticsShowsCollectionTheUserPropertyAndWhatWasKept) {
     EXPECT_NE(r.out.find("analytics no user property\n"), std::string::npos) << r.out;
 }
 
-TEST_F(InspectCommands, CameraShowsRollDipWeaponPlaceWeaponCameraAndSensitivity) {
+TEST_F(BackstageCommands, CameraShowsRollDipWeaponPlaceWeaponCameraAndSensitivity) {
     const HuntRun r =
         run("camera\nwait 2.1\npress BriefingOkButton\npress PauseButton\npress PauseSettingsButton\n"
             "slide SensitivitySlider 0.5\ncamera\n");

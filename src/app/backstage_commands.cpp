@@ -1,4 +1,4 @@
-#include "app/inspect_commands.h"
+#include "app/backstage_commands.h"
 
 #include <cstdio>
 #include <string>
@@ -41,7 +41,7 @@ std::string activity(const GameObject& o) {
 
 }  // namespace
 
-void addInspectCommands(ScriptRunner& runner, Engine& engine) {
+void addBackstageCommands(ScriptRunner& runner, Engine& engine) {
     // Every live object of that name, shown or not, in creation order.
     runner.addCommand(
         "find", ScriptArg::Name, [&runner, &engine](const ScriptCommand& c) -> std::optional<std::string> {

@@ -7,6 +7,6 @@
 
 namespace hunt::app {
 
-void addInspectCommands(ScriptRunner& runner, Engine& engine);
+void addBackstageCommands(ScriptRunner& runner, Engine& engine);
 
 }  // namespace hunt::app
