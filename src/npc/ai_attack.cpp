@@ -179,7 +179,7 @@ Coroutine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer,
         if (dx == 0.f && dz == 0.f) break;
         const float fraction = std::min(1.f, rotationSpeed * engine().time().deltaTime);
         const Quat turned = glm::slerp(transform().rotation(), lookRotation(Vec3{dx, 0.f, dz}), fraction);
-        transform().setRotation(euler(0.f, eulerAngles(turned).y, 0.f));
+        transform().setRotation(euler(0.f, eulerYaw(turned), 0.f));
         co_await NextFrame{};
     }
 }

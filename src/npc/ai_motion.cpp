@@ -33,6 +33,10 @@ Coroutine AI::PlayFootSteps() {
 }
 
 Coroutine AI::UpdateModelYaw() {
+    // Most frames the yaw stands still and the model still has the rotation put on it last: putting it on
+    // again would change nothing, so it is not built again. Bits are compared, not values (see sameBits).
+    float placedYaw = std::nanf("");
+    Quat placed = identityRotation();
     for (;;) {
         const float goal = stepInterval > 0.f ? tuning.movingYaw : tuning.idleYaw;
         const float step = kYawDegreesPerSecond * engine().time().deltaTime;
@@ -40,7 +44,12 @@ Coroutine AI::UpdateModelYaw() {
             yawAmt = goal;
         else
             yawAmt += goal > yawAmt ? step : -step;
-        model().setLocalRotation(euler(0.f, yawAmt, 0.f));
+        Transform& m = model();
+        if (!sameBits(yawAmt, placedYaw) || !sameBits(m.localRotation(), placed)) {
+            m.setLocalRotation(euler(0.f, yawAmt, 0.f));
+            placed = m.localRotation();
+            placedYaw = yawAmt;
+        }
         co_await NextFrame{};
     }
 }

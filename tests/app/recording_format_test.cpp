@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -13,10 +12,6 @@
 
 namespace hunt::app {
 namespace {
-
-bool sameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 TEST(RecordingFormat, InputReadsBackBitForBit) {
     struct Case {

@@ -48,6 +48,28 @@ TEST(Math, EulerAnglesInvertEulerAndLookRotationHasYawAtan2) {
     expectNear(lookRotation(dir) * kForward, glm::normalize(dir));
 }
 
+// The shortcuts that turning objects take every frame must give the very bits of the long way: a replay, a
+// recorded demo and every run of a seed depend on it.
+TEST(Math, TheYawShortcutsGiveTheBitsOfTheLongWay) {
+    Random random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const float yaw = random.Range(-720.f, 720.f);
+        const Quat longWay = angleAxis(yaw, kUp) * angleAxis(0.f, kRight) * angleAxis(0.f, kForward);
+        ASSERT_TRUE(sameBits(euler(0.f, yaw, 0.f), longWay)) << yaw;
+        // Any rotation, steep ones too (the straight-up-or-down branch).
+        const Quat q = glm::normalize(Quat(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f),
+                                           random.Range(-1.f, 1.f), random.Range(-1.f, 1.f)));
+        const float full = eulerAngles(q).y;
+        const float shortcut = eulerYaw(q);
+        ASSERT_TRUE(sameBits(full, shortcut)) << full << " " << shortcut;
+    }
+    for (const Quat& q : {euler(90.f, 30.f, 0.f), euler(-90.f, 200.f, 10.f), identityRotation()})
+        EXPECT_EQ(eulerYaw(q), eulerAngles(q).y);
+    // A negative zero takes the long way, whose signed zeros differ.
+    const Quat negativeZero = angleAxis(40.f, kUp) * angleAxis(-0.f, kRight) * angleAxis(-0.f, kForward);
+    EXPECT_TRUE(sameBits(euler(-0.f, 40.f, -0.f), negativeZero));
+}
+
 TEST(Transform, ReparentingKeepsTheWorldPose) {
     test::World w;
     GameObject& parent = w.object("Parent");

@@ -13,9 +13,45 @@ Quat angleAxis(float angleDeg, const Vec3& axis) {
     return glm::angleAxis(glm::radians(angleDeg), glm::normalize(axis));
 }
 
+namespace {
+
+// Turning objects about the vertical (NPCs, animals, the player's body) call euler(0, yaw, 0) every frame:
+// their pitch and roll factors are these, computed once. Only +0 takes them: -0 gives other signed zeros.
+bool isPositiveZero(float deg) {
+    return deg == 0.f && !std::signbit(deg);
+}
+const Quat& noPitch() {
+    static const Quat q = angleAxis(0.f, kRight);
+    return q;
+}
+const Quat& noRoll() {
+    static const Quat q = angleAxis(0.f, kForward);
+    return q;
+}
+
+float wrap360(float a) {
+    float w = std::fmod(a, 360.f);
+    if (w < 0.f) w += 360.f;
+    return w >= 360.f ? 0.f : w;
+}
+
+bool nearlyVertical(const Vec3& forward) {
+    return std::abs(forward.y) >= 0.9999f;
+}
+
+// Looking straight up or down, yaw and roll are one axis: it all goes in yaw, read off the right vector.
+float verticalYaw(const Quat& q) {
+    const Vec3 r = q * kRight;
+    return glm::degrees(std::atan2(-r.z, r.x));
+}
+
+}  // namespace
+
 Quat euler(float pitchDeg, float yawDeg, float rollDeg) {
     // Applied to a vector right to left: roll first, then pitch, then yaw.
-    return angleAxis(yawDeg, kUp) * angleAxis(pitchDeg, kRight) * angleAxis(rollDeg, kForward);
+    const Quat pitch = isPositiveZero(pitchDeg) ? noPitch() : angleAxis(pitchDeg, kRight);
+    const Quat roll = isPositiveZero(rollDeg) ? noRoll() : angleAxis(rollDeg, kForward);
+    return angleAxis(yawDeg, kUp) * pitch * roll;
 }
 
 Vec3 eulerAngles(const Quat& q) {
@@ -24,23 +60,21 @@ Vec3 eulerAngles(const Quat& q) {
     const float pitch = glm::degrees(std::asin(std::clamp(-f.y, -1.f, 1.f)));
     float yaw = 0.f;
     float roll = 0.f;
-    if (std::abs(f.y) < 0.9999f) {
+    if (!nearlyVertical(f)) {
         yaw = glm::degrees(std::atan2(f.x, f.z));
         // Undo yaw and pitch, then read the roll off the remaining up vector.
         const Quat noRoll = angleAxis(yaw, kUp) * angleAxis(pitch, kRight);
         const Vec3 localUp = glm::inverse(noRoll) * u;
         roll = glm::degrees(std::atan2(-localUp.x, localUp.y));
     } else {
-        // Looking straight up or down: yaw and roll are one axis; put it all in yaw.
-        const Vec3 r = q * kRight;
-        yaw = glm::degrees(std::atan2(-r.z, r.x));
+        yaw = verticalYaw(q);
     }
-    auto wrap360 = [](float a) {
-        float w = std::fmod(a, 360.f);
-        if (w < 0.f) w += 360.f;
-        return w >= 360.f ? 0.f : w;
-    };
     return {wrap360(pitch), wrap360(yaw), wrap360(roll)};
+}
+
+float eulerYaw(const Quat& q) {
+    const Vec3 f = q * kForward;
+    return wrap360(nearlyVertical(f) ? verticalYaw(q) : glm::degrees(std::atan2(f.x, f.z)));
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {

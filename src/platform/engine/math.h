@@ -6,6 +6,9 @@
 // positive pitch tips +Z downward. glm's rotation matrices already map +Z toward +X for a positive angle
 // about Y, so the helpers only fix the order and the units.
 
+#include <cstring>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,6 +22,14 @@ inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
 inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 
+// Bit for bit, where -0 is not 0 and a NaN is itself: a transform's write of the value already there is no
+// change, and what was computed from the same bits need not be computed again.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 Quat identityRotation();
 Quat euler(float pitchDeg, float yawDeg, float rollDeg);
 inline Quat euler(const Vec3& pitchYawRollDeg) {
@@ -26,6 +37,8 @@ inline Quat euler(const Vec3& pitchYawRollDeg) {
 }
 // Angles in [0, 360), the inverse of euler() (pitch kept within -90..90 before wrapping).
 Vec3 eulerAngles(const Quat& q);
+// eulerAngles(q).y, to the bit, without the pitch and roll that cost most of it.
+float eulerYaw(const Quat& q);
 // The rotation whose forward is `forward` and whose up leans toward `up`; identity for a zero forward.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat angleAxis(float angleDeg, const Vec3& axis);

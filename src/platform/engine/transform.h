@@ -10,7 +10,6 @@
 // only what moved. A move of a subtree that nobody watches costs nothing more.
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -127,11 +126,6 @@ class Transform {
             child->invalidateWorld();
     }
     void refreshWorld() const;
-    // Bit for bit: a write of the value already there is no change (and -0 is not 0).
-    template <class T>
-    static bool sameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
     void tellMoved();
     void countWatches(int delta);
 
