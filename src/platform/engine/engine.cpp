@@ -81,6 +81,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
 
 void Engine::registerComponent(Component& component) {
     components_.push_back(&component);
+    unstarted_.push_back(&component);
     refreshComponent(component);
 }
 
@@ -281,15 +282,19 @@ void Engine::runFor(double seconds) {
 }
 
 void Engine::runPendingStarts() {
+    // Only the components not started yet, in creation order, as a walk of every component would meet them.
     // An index loop: a start hook may add components, whose starts then run in this same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    bool started = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->removed_ || c->started_ || !c->enableCalled_) continue;
         // Destroyed before it ever ran (a duplicate singleton removing itself on creation): no start.
         if (c->destroyed_ || c->owner_->destroyed_) continue;
         c->started_ = true;
+        started = true;
         c->start();
     }
+    if (started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Engine::runUpdates() {
@@ -343,8 +348,8 @@ void Engine::processDestructions() {
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
         destroyNow(*destroyQueue_[i]);
     destroyQueue_.clear();
-    // Drop the raw lists' pointers before the owners let the components go.
-    std::erase_if(components_, [](const Component* c) { return c->removed_; });
+    // Drop the raw lists' pointers before the owners let the components go; only a teardown leaves any.
+    if (needsCompact_) dropRemovedComponents();
     for (Component* c : componentDestroyQueue_) {
         std::erase_if(c->owner_->components_, [c](const auto& p) { return p.get() == c; });
     }
@@ -391,10 +396,15 @@ void Engine::destroyNow(GameObject& o) {
     needsCompact_ = true;
 }
 
+void Engine::dropRemovedComponents() {
+    std::erase_if(components_, [](const Component* c) { return c->removed_; });
+    std::erase_if(unstarted_, [](const Component* c) { return c->removed_; });
+}
+
 void Engine::compactLists() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(components_, [](const Component* c) { return c->removed_; });
+    dropRemovedComponents();
     // A disable or destruction hook of a torn-down object may have asked to destroy something of the same
     // subtree; those requests are already done and must not outlive the memory they point at.
     std::erase_if(componentDestroyQueue_, [](const Component* c) { return c->removed_; });

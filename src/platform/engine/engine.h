@@ -184,6 +184,7 @@ class Engine {
     void destroyNow(GameObject& object);
     void tearDownComponent(Component& component);
     void compactLists();
+    void dropRemovedComponents();
     void propagateActive(GameObject& object, bool parentActive);
     // This frame's length in ticks of the clock.
     std::int64_t nextFrameTicks();
@@ -205,6 +206,7 @@ class Engine {
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, for starts and updates
+    std::vector<Component*> unstarted_;  // those of components_ not started yet, in the same order
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void()>> posted_;
