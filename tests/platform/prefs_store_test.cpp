@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -524,11 +523,12 @@ TEST_F(PrefsStoreTest, HostileFilesUnderTheCapLoadOrAreKeptAsideQuickly) {
         writeBytes(file_, c.bytes);
         log_.clear();
 
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time of this process, not the wall clock: tests beside it on a busy machine (the
+        // window's software renderer takes every core) must not make a quick load look slow.
+        const std::clock_t start = std::clock();
         const PrefsStore store(file_);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // Generous for a sanitizer build on a busy machine; the benchmark has the real figures.
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        // Generous for a sanitizer build; the benchmark has the real figures.
         EXPECT_LT(seconds, 3.0);
         if (c.loads) {
             EXPECT_TRUE(log_.entries().empty()) << log_.entries()[0].message;
