@@ -35,8 +35,9 @@ float wrap360(float a) {
     return w >= 360.f ? 0.f : w;
 }
 
+// Written as "not level" so that a NaN takes the same branch as it always has.
 bool nearlyVertical(const Vec3& forward) {
-    return std::abs(forward.y) >= 0.9999f;
+    return !(std::abs(forward.y) < 0.9999f);
 }
 
 // Looking straight up or down, yaw and roll are one axis: it all goes in yaw, read off the right vector.
@@ -63,8 +64,8 @@ Vec3 eulerAngles(const Quat& q) {
     if (!nearlyVertical(f)) {
         yaw = glm::degrees(std::atan2(f.x, f.z));
         // Undo yaw and pitch, then read the roll off the remaining up vector.
-        const Quat noRoll = angleAxis(yaw, kUp) * angleAxis(pitch, kRight);
-        const Vec3 localUp = glm::inverse(noRoll) * u;
+        const Quat yawAndPitch = angleAxis(yaw, kUp) * angleAxis(pitch, kRight);
+        const Vec3 localUp = glm::inverse(yawAndPitch) * u;
         roll = glm::degrees(std::atan2(-localUp.x, localUp.y));
     } else {
         yaw = verticalYaw(q);
