@@ -106,7 +106,10 @@ const std::vector<LevelSpec>& mode2Levels() {
            0.f,
            {{30.f, 0.f, -2.f}, {36.f, 0.f, 12.f}, {33.f, 0.f, 28.f}}},
           {"Poacher 2", NpcKind::Poacher, {-34.f, 0.f, 30.f}, 90.f}},
-         {{"Poachers Camp", {34.f, 0.f, 34.f}}}},
+         {{"Poachers Camp", {34.f, 0.f, 34.f}}},
+         // The river bends between the near bank and the bears' side, round the rock in its middle; the
+         // poachers' round on the east bank fords it.
+         {{{-40.f, 13.f}, {-22.f, 9.5f}, {-6.f, 10.f}, {8.f, 11.5f}, {24.f, 10.f}, {40.f, 6.f}}, 6.f}},
         {"Frozen Tundra",
          "Elk",
          {10.f, 0.f, -35.f},
@@ -118,8 +121,9 @@ const std::vector<LevelSpec>& mode2Levels() {
          {{"Ice Ridge", {-10.f, 0.f, 10.f}, {12.f, 2.f, 2.f}},
           {"Boulder Field", {14.f, 0.f, 16.f}, {5.f, 2.f, 5.f}}},
          {{-30.f, 0.f, 40.f}, {8.f, 3.f, 8.f}},
-         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning).
-         SkySpec{"Snowfall", 0.25f, true, {0.88f, 0.9f, 0.95f, 1.f}, 0.05f, {0.85f, 0.9f, 1.f, 1.f}, 1.2f},
+         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning). Snow in the air,
+         // thin enough that the elk 65 m off and the ridges between show from the start.
+         SkySpec{"Snowfall", 0.25f, true, {0.88f, 0.9f, 0.95f, 1.f}, 0.014f, {0.85f, 0.9f, 1.f, 1.f}, 1.2f},
          // A reindeer keeps to the east side on a round of three marks, well off the line to the elk: it
          // stands at one until a shot hits it, then trots on to the next.
          {{26.f, 0.f, -24.f}, {34.f, 0.f, 2.f}, {22.f, 0.f, -4.f}},

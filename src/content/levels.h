@@ -87,6 +87,13 @@ struct CampSpot {
     Vec3 position;
 };
 
+// Shallow water across a level: its course as points of its middle line, joined by straight reaches, and
+// how wide it runs. A body wades it at a part of its speed; agents cross it on the mesh as on land.
+struct RiverSpec {
+    std::vector<Vec2> course;  // (x, z), metres
+    float width = 6.f;         // metres
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -105,6 +112,7 @@ struct LevelSpec {
     Pasture pasture;  // where its sheep graze
     std::vector<NpcSpot> people;
     std::vector<CampSpot> camps;
+    RiverSpec river;  // no course: a dry level
 };
 
 const std::vector<LevelSpec>& mode1Levels();

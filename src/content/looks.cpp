@@ -171,6 +171,30 @@ void failZone(GameObject& object, const Zone& zone) {
     dress(object, {Shape::Zone, {0.95f, 0.25f, 0.15f, 0.35f}, {0.95f, 0.85f, 0.2f}, zone.size});
 }
 
+void edge(GameObject& object, const LevelSpec& level, Vec3 size) {
+    // Rock weathered toward the ground's own colour, so the edge reads as a rise of the land.
+    const Color g = groundOf(level);
+    const Color rock{0.5f * g.r + 0.27f, 0.5f * g.g + 0.26f, 0.5f * g.b + 0.25f, 1.f};
+    dress(object, {Shape::Ridge, rock, g, size, Feature::None, Pattern::Spots});
+}
+
+void farLand(GameObject& object, const LevelSpec& level, Vec3 size) {
+    const Color g = groundOf(level);
+    dress(object, {Shape::Box, g, g, size, Feature::None, Pattern::Spots}).center =
+        Vec3{0.f, -size.y - 0.05f, 0.f};
+}
+
+void hill(GameObject& object, const LevelSpec& level, Vec3 size) {
+    const Color g = groundOf(level);
+    const Color far{0.8f * g.r + 0.05f, 0.8f * g.g + 0.06f, 0.8f * g.b + 0.09f, 1.f};
+    dress(object, {Shape::Rock, far, far, size, Feature::None, Pattern::Spots});
+}
+
+void water(GameObject& object, Vec3 size) {
+    dress(object,
+          {Shape::Box, {0.2f, 0.4f, 0.52f, 0.82f}, {0.3f, 0.5f, 0.6f}, size, Feature::None, Pattern::Spots});
+}
+
 void sky(Material& material, const LevelSpec& level) {
     const SkyLook* look = &kSkies[0];
     for (const SkyLook& s : kSkies) {

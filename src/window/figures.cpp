@@ -1,6 +1,7 @@
 #include "window/figures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -214,6 +215,25 @@ void zone(Parts& p, const Appearance& a) {
     p.add(Mesh::Cube, {0.5f * s.x, 1.f, 0.f}, {0.03f, 0.06f, s.z}, post);
 }
 
+void ridge(Parts& p, const Appearance& a) {
+    const Vec3 s = a.size;
+    const bool alongX = s.x >= s.z;
+    const float length = alongX ? s.x : s.z;
+    const float depth = alongX ? s.z : s.x;
+    const int rocks = std::max(1, static_cast<int>(length / 4.f));
+    const float step = length / static_cast<float>(rocks);
+    for (int i = 0; i < rocks; ++i) {
+        // Sizes and turns that vary along the bank without any random numbers: the same ridge every frame.
+        const float k = static_cast<float>(i);
+        const float tall = s.y * (0.85f + 0.3f * (0.5f + 0.5f * std::sin(k * 2.1f)));
+        const float along = -0.5f * length + step * (k + 0.5f);
+        const Vec3 size{step * 1.5f, tall, depth * (1.6f + 0.4f * std::sin(k * 1.3f))};
+        const Vec3 centre = alongX ? Vec3{along, 0.42f * tall, 0.f} : Vec3{0.f, 0.42f * tall, along};
+        const float yaw = (alongX ? 0.f : 90.f) + 14.f * std::sin(k * 3.7f);
+        p.add(Mesh::Rock, centre, size, i % 2 ? a.color : shade(a.color, 0.9f), {0.f, yaw, 0.f}, true);
+    }
+}
+
 bool dressedBelow(const Transform& t) {
     for (const Transform* child : t.children()) {
         if (child->gameObject().getComponent<Appearance>() || dressedBelow(*child)) return true;
@@ -275,6 +295,7 @@ void figureParts(const Appearance& a, const Collider* collider, std::vector<Figu
         case Shape::Rifle: rifle(p, a); break;
         case Shape::Bow: bow(p, a); break;
         case Shape::Zone: zone(p, a); break;
+        case Shape::Ridge: ridge(p, a); break;
     }
     if (a.shape == Shape::FromCollider) return;
     glm::mat4 frame = glm::translate(glm::mat4(1.f), a.center);

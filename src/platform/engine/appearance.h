@@ -29,7 +29,8 @@ class Appearance : public Component {
         Person,     // an upright figure: legs, body, arms and head
         Rifle,      // a weapon held in front of the view
         Bow,
-        Zone,  // a marked area: a translucent floor with posts at its corners
+        Zone,   // a marked area: a translucent floor with posts at its corners
+        Ridge,  // a bank of rough rocks along its longer side
     };
     // What sets an animal apart beyond its colours and size.
     enum class Feature : std::uint8_t { None, Antlers, Tusks, Trunk, Mane, Horns };
