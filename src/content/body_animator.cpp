@@ -1,0 +1,113 @@
+#include "content/body_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt::content {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kGrazeCycleSeconds = 7.f;  // head down for the first part, up to look round for the rest
+constexpr float kGrazeDownPart = 0.6f;
+constexpr float kHeadSpeed = 1.5f;         // of the way down (or up) per second
+constexpr float kAimSpeed = 4.f;           // of the way to the shoulder per second
+constexpr float kTargetHoldSeconds = 2.f;  // the rifle stays up this long after the target was last seen
+constexpr float kTeleportMetres = 2.f;     // moved farther in a frame: put there, not walked
+constexpr float kLeanPerTurn = 0.06f;      // degrees of lean per degree a second of turn, at a full stride
+
+// A phase that differs from animal to animal without drawing on the game's random numbers.
+float phaseOf(const std::string& name) {
+    unsigned h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return static_cast<float>(h % 1000u) / 1000.f * kGrazeCycleSeconds;
+}
+
+}  // namespace
+
+Appearance* BodyAnimator::figure() const {
+    return getComponent<Appearance>();
+}
+
+void BodyAnimator::start() {
+    last_ = transform().position();
+    lastYaw_ = eulerYaw(transform().rotation());
+    grazePhase_ = phaseOf(gameObject().name());
+    if (CreatureHealth* h = gameObject().getComponentInParent<CreatureHealth>()) {
+        health_ = Ref<CreatureHealth>(h);
+        lastHitPoints_ = h->hitPoints;
+    }
+    if (AI* ai = gameObject().getComponentInParent<AI>()) ai_ = Ref<AI>(ai);
+    if (NpcWeapon* w = gameObject().getComponentInParent<NpcWeapon>()) {
+        weapon_ = Ref<NpcWeapon>(w);
+        lastShots_ = w->shotsFired;
+    }
+    if (Appearance* a = figure()) a->pose.driven = true;
+    if (Appearance* r = heldRifle.get()) r->pose.driven = true;
+}
+
+void BodyAnimator::update() {
+    Appearance* a = figure();
+    const float dt = engine().time().deltaTime;
+    if (!a || dt <= 0.f) return;
+    Appearance::Pose& pose = a->pose;
+    const Vec3 now = transform().position();
+    const float yaw = eulerYaw(transform().rotation());
+    Vec3 moved{now.x - last_.x, 0.f, now.z - last_.z};
+    // Put somewhere (a spawn, a teleport) rather than walked there.
+    if (glm::length(moved) > kTeleportMetres) moved = Vec3{0.f};
+    const float speed = glm::length(moved) / dt;
+    const float turnRate = deltaAngle(lastYaw_, yaw) / dt;  // degrees a second, positive to the right
+    last_ = now;
+    lastYaw_ = yaw;
+
+    const CreatureHealth* health = health_.get();
+    const bool dead = health && health->dead();
+    if (dead) {
+        // It falls where it stood, its legs still, and stays down.
+        pose.fall = std::min(1.f, pose.fall + dt / fallSeconds);
+        pose.swing = moveTowards(pose.swing, 0.f, 4.f * dt);
+        pose.leanDeg = 0.f;
+        pose.aim = moveTowards(pose.aim, 0.f, kAimSpeed * dt);
+    } else {
+        pose.stride = std::fmod(pose.stride + glm::length(moved) / strideMetres * kTwoPi, kTwoPi);
+        pose.swing = moveTowards(pose.swing, std::min(1.f, speed / fullSwingSpeed), 4.f * dt);
+        const float lean = std::clamp(turnRate * kLeanPerTurn * pose.swing, -maxLeanDeg, maxLeanDeg);
+        pose.leanDeg = moveTowards(pose.leanDeg, lean, 60.f * dt);
+        stillSeconds_ = speed < 0.05f ? stillSeconds_ + dt : 0.f;
+        bool headDown = false;
+        if (grazes && stillSeconds_ > grazeAfterSeconds) {
+            const float t = std::fmod(stillSeconds_ - grazeAfterSeconds + grazePhase_, kGrazeCycleSeconds);
+            headDown = t < kGrazeDownPart * kGrazeCycleSeconds;
+        }
+        pose.headDown = moveTowards(pose.headDown, headDown ? 1.f : 0.f, kHeadSpeed * dt);
+    }
+    if (health) {
+        if (lastHitPoints_ >= 0.f && health->hitPoints < lastHitPoints_) pose.flinch = 1.f;
+        lastHitPoints_ = health->hitPoints;
+    }
+    pose.flinch = std::max(0.f, pose.flinch - dt / flinchSeconds);
+
+    if (const AI* ai = ai_.get(); ai && !dead) {
+        sinceTarget_ = ai->targetVisible ? 0.f : sinceTarget_ + dt;
+        const bool up = sinceTarget_ < kTargetHoldSeconds;
+        pose.aim = moveTowards(pose.aim, up ? 1.f : 0.f, kAimSpeed * dt);
+    }
+    if (const NpcWeapon* w = weapon_.get()) {
+        if (w->shotsFired > lastShots_) {
+            pose.recoil = 1.f;
+            pose.aim = 1.f;  // a shot is fired from the shoulder
+            sinceTarget_ = 0.f;
+        }
+        lastShots_ = w->shotsFired;
+    }
+    pose.recoil = std::max(0.f, pose.recoil - dt / recoilSeconds);
+    if (Appearance* rifle = heldRifle.get()) {
+        rifle->pose.aim = pose.aim;
+        rifle->pose.recoil = pose.recoil;
+        rifle->pose.fall = pose.fall;
+    }
+}
+
+}  // namespace hunt::content
