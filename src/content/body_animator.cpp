@@ -26,13 +26,10 @@ float phaseOf(const std::string& name) {
 
 }  // namespace
 
-Appearance* BodyAnimator::figure() const {
-    return getComponent<Appearance>();
-}
-
 void BodyAnimator::start() {
     last_ = transform().position();
-    lastYaw_ = eulerYaw(transform().rotation());
+    lastRotation_ = transform().rotation();
+    lastYaw_ = eulerYaw(lastRotation_);
     grazePhase_ = phaseOf(gameObject().name());
     if (CreatureHealth* h = gameObject().getComponentInParent<CreatureHealth>()) {
         health_ = Ref<CreatureHealth>(h);
@@ -43,24 +40,35 @@ void BodyAnimator::start() {
         weapon_ = Ref<NpcWeapon>(w);
         lastShots_ = w->shotsFired;
     }
-    if (Appearance* a = figure()) a->pose.driven = true;
+    if (Appearance* a = getComponent<Appearance>()) {
+        figure_ = Ref<Appearance>(a);
+        a->pose.driven = true;
+    }
     if (Appearance* r = heldRifle.get()) r->pose.driven = true;
 }
 
 void BodyAnimator::update() {
-    Appearance* a = figure();
     const float dt = engine().time().deltaTime;
-    if (!a || dt <= 0.f) return;
+    if (dt <= 0.f) return;
+    Appearance* a = figure_.get();
+    if (!a) return;
     Appearance::Pose& pose = a->pose;
-    const Vec3 now = transform().position();
-    const float yaw = eulerYaw(transform().rotation());
+    const Transform& t = transform();
+    const Vec3 now = t.position();
     Vec3 moved{now.x - last_.x, 0.f, now.z - last_.z};
     // Put somewhere (a spawn, a teleport) rather than walked there.
-    if (glm::length(moved) > kTeleportMetres) moved = Vec3{0.f};
-    const float speed = glm::length(moved) / dt;
-    const float turnRate = deltaAngle(lastYaw_, yaw) / dt;  // degrees a second, positive to the right
+    if (glm::dot(moved, moved) > kTeleportMetres * kTeleportMetres) moved = Vec3{0.f};
+    const float distance = glm::length(moved);
+    const float speed = distance / dt;
     last_ = now;
-    lastYaw_ = yaw;
+    // The yaw only when the body turned: most stand or walk straight most of the time.
+    float turnRate = 0.f;  // degrees a second, positive to the right
+    if (const Quat rotation = t.rotation(); !sameBits(rotation, lastRotation_)) {
+        const float yaw = eulerYaw(rotation);
+        turnRate = deltaAngle(lastYaw_, yaw) / dt;
+        lastYaw_ = yaw;
+        lastRotation_ = rotation;
+    }
 
     const CreatureHealth* health = health_.get();
     const bool dead = health && health->dead();
@@ -71,15 +79,15 @@ void BodyAnimator::update() {
         pose.leanDeg = 0.f;
         pose.aim = moveTowards(pose.aim, 0.f, kAimSpeed * dt);
     } else {
-        pose.stride = std::fmod(pose.stride + glm::length(moved) / strideMetres * kTwoPi, kTwoPi);
+        pose.stride = std::fmod(pose.stride + distance / strideMetres * kTwoPi, kTwoPi);
         pose.swing = moveTowards(pose.swing, std::min(1.f, speed / fullSwingSpeed), 4.f * dt);
         const float lean = std::clamp(turnRate * kLeanPerTurn * pose.swing, -maxLeanDeg, maxLeanDeg);
         pose.leanDeg = moveTowards(pose.leanDeg, lean, 60.f * dt);
         stillSeconds_ = speed < 0.05f ? stillSeconds_ + dt : 0.f;
         bool headDown = false;
         if (grazes && stillSeconds_ > grazeAfterSeconds) {
-            const float t = std::fmod(stillSeconds_ - grazeAfterSeconds + grazePhase_, kGrazeCycleSeconds);
-            headDown = t < kGrazeDownPart * kGrazeCycleSeconds;
+            const float cycle = std::fmod(stillSeconds_ - grazeAfterSeconds + grazePhase_, kGrazeCycleSeconds);
+            headDown = cycle < kGrazeDownPart * kGrazeCycleSeconds;
         }
         pose.headDown = moveTowards(pose.headDown, headDown ? 1.f : 0.f, kHeadSpeed * dt);
     }

@@ -28,8 +28,9 @@ class BodyAnimator : public Component {
     void update() override;
 
   private:
-    Appearance* figure() const;
+    Ref<Appearance> figure_;
     Vec3 last_{0.f};
+    Quat lastRotation_{1.f, 0.f, 0.f, 0.f};
     float lastYaw_ = 0.f;
     float lastHitPoints_ = -1.f;
     int lastShots_ = 0;
