@@ -113,8 +113,7 @@ void LevelBounds::update() {
     Vec3 target = startPoint ? startPoint->transform().position() : over;
     if (const auto hit = engine().navigation().samplePosition(over, searchRadius)) target = hit->position;
     body.setPosition(target);
-    if (PlayerMotor* motor = player_->getComponent<PlayerMotor>())
-        target.y = motor->Teleport(target.x, target.z);
+    if (PlayerMotor* motor = player_->getComponent<PlayerMotor>()) motor->Teleport(target.x, target.z);
     Log::warning("Player fell out of the world at " + point(feet) + ": put back on the ground at " +
                  point(body.position()));
 }
