@@ -86,7 +86,8 @@ void BodyAnimator::update() {
         stillSeconds_ = speed < 0.05f ? stillSeconds_ + dt : 0.f;
         bool headDown = false;
         if (grazes && stillSeconds_ > grazeAfterSeconds) {
-            const float cycle = std::fmod(stillSeconds_ - grazeAfterSeconds + grazePhase_, kGrazeCycleSeconds);
+            const float cycle =
+                std::fmod(stillSeconds_ - grazeAfterSeconds + grazePhase_, kGrazeCycleSeconds);
             headDown = cycle < kGrazeDownPart * kGrazeCycleSeconds;
         }
         pose.headDown = moveTowards(pose.headDown, headDown ? 1.f : 0.f, kHeadSpeed * dt);

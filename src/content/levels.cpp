@@ -121,8 +121,8 @@ const std::vector<LevelSpec>& mode2Levels() {
          {{"Ice Ridge", {-10.f, 0.f, 10.f}, {12.f, 2.f, 2.f}},
           {"Boulder Field", {14.f, 0.f, 16.f}, {5.f, 2.f, 5.f}}},
          {{-30.f, 0.f, 40.f}, {8.f, 3.f, 8.f}},
-         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning). Snow in the air,
-         // thin enough that the elk 65 m off and the ridges between show from the start.
+         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning). Snow in the
+         // air, thin enough that the elk 65 m off and the ridges between show from the start.
          SkySpec{"Snowfall", 0.25f, true, {0.88f, 0.9f, 0.95f, 1.f}, 0.014f, {0.85f, 0.9f, 1.f, 1.f}, 1.2f},
          // A reindeer keeps to the east side on a round of three marks, well off the line to the elk: it
          // stands at one until a shot hits it, then trots on to the next.
