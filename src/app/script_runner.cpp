@@ -141,6 +141,10 @@ void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler, 
     commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler), std::move(check)});
 }
 
+void ScriptRunner::keepOutOfReplays(std::string name, std::string what) {
+    outOfReplays_.insert_or_assign(std::move(name), std::move(what));
+}
+
 void ScriptRunner::print(std::string_view kind, std::string_view text) {
     out_ << stamp(engine_.time().realtimeSinceStartup) << ' ' << kind << ' ' << text << '\n';
 }
@@ -165,6 +169,9 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
                           space == std::string::npos ? "" : trimBlanks(line.substr(space))};
         const auto it = commands_.find(cmd.name);
         if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
+        if (const auto out = outOfReplays_.find(cmd.name); replay_ && out != outOfReplays_.end())
+            return ScriptError{number, "'" + cmd.name + "' " + out->second +
+                                           ", which a replay never does; this recording is refused whole"};
         if (auto error = parseArgument(it->second.arg, cmd)) return ScriptError{number, *error};
         if (it->second.check) {
             if (auto error = it->second.check(cmd)) return ScriptError{number, *error};
@@ -328,6 +335,11 @@ std::optional<std::string> readScriptFile(const std::string& path, std::string& 
         text.append(buf, static_cast<std::size_t>(n));
         // The file may have grown since it was measured.
         if (text.size() > kMaxScriptBytes) return "cannot run " + name + ": it is too large for a script";
+    }
+    // A carriage return alone ends a line too (an old editor's line ends): read as one line, the whole
+    // file would be the comment that starts it, and play nothing. One before a newline is trimmed anyway.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
     }
     return std::nullopt;
 }

@@ -131,6 +131,12 @@ class ScriptRunner {
 
     // Later features add their own commands here.
     void addCommand(std::string name, ScriptArg arg, Handler handler, Checker check = {});
+    // A command that reaches outside the game (writes a file, drives the window as a hand would): a
+    // recording, a file that comes from anyone, may not hold it, and one that does is refused whole before
+    // anything plays. `what` says what it does ("writes a file").
+    void keepOutOfReplays(std::string name, std::string what);
+    // The script to be checked is a recording being replayed.
+    void setReplay(bool replay) { replay_ = replay; }
     // What the command takes, or nothing for a command that is not there.
     std::optional<ScriptArg> argument(std::string_view name) const;
 
@@ -160,6 +166,8 @@ class ScriptRunner {
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Entry, std::less<>> commands_;
+    std::map<std::string, std::string, std::less<>> outOfReplays_;
+    bool replay_ = false;
     std::unique_ptr<Sink> sink_;
     ScriptObserver* observer_ = nullptr;
 };
@@ -176,7 +184,7 @@ EventTrigger* tappable(const Engine& engine, std::string_view name);
 // A script is a text file someone wrote by hand; anything far larger is a mistake (a log, a core file).
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
-// Reads the script file at `path` whole into `text`. Refuses what is not a readable regular file (a
+// Reads the script file at `path` whole into `text`; a carriage return alone ends a line as a newline does. Refuses what is not a readable regular file (a
 // directory, a pipe, a device, a file the user may not read) and a file over kMaxScriptBytes, returning a
 // message that names the file and the reason.
 std::optional<std::string> readScriptFile(const std::string& path, std::string& text);
