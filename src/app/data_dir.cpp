@@ -78,7 +78,8 @@ std::optional<std::string> FreshDataDir::make() {
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string name = (base / (std::string(kPrefix) + "XXXXXX")).string();
         if (!::mkdtemp(name.data()))
-            return "--fresh: cannot make a data directory under " + base.string() + ": " + std::strerror(errno);
+            return "--fresh: cannot make a data directory under " + base.string() + ": " +
+                   std::strerror(errno);
         const std::filesystem::path made = name;
         if (lock_.take(made) == DataDirLock::Outcome::Locked) {
             struct stat now {};

@@ -19,7 +19,8 @@ class DataDirLock {
     enum class Outcome {
         Locked,       // this process holds the directory until the lock goes
         InUse,        // another process holds it
-        Unavailable,  // the directory cannot be made or locked (a read-only place, a filesystem without locks)
+        Unavailable,  // the directory cannot be made or locked (a read-only place, a filesystem without
+                      // locks)
     };
     DataDirLock() = default;
     DataDirLock(const DataDirLock&) = delete;

@@ -184,9 +184,9 @@ EventTrigger* tappable(const Engine& engine, std::string_view name);
 // A script is a text file someone wrote by hand; anything far larger is a mistake (a log, a core file).
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
-// Reads the script file at `path` whole into `text`; a carriage return alone ends a line as a newline does. Refuses what is not a readable regular file (a
-// directory, a pipe, a device, a file the user may not read) and a file over kMaxScriptBytes, returning a
-// message that names the file and the reason.
+// Reads the script file at `path` whole into `text`; a carriage return alone ends a line as a newline does.
+// Refuses what is not a readable regular file (a directory, a pipe, a device, a file the user may not read)
+// and a file over kMaxScriptBytes, returning a message that names the file and the reason.
 std::optional<std::string> readScriptFile(const std::string& path, std::string& text);
 
 }  // namespace hunt::app

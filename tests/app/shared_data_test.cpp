@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 // From a first launch into the Meadow, and its three deer killed: a win of 500 cash, saved 2 s later.
 constexpr const char* kWinTheMeadow =
-    "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress Mode1Level1Button\nwait 6.1\npress BriefingOkButton\n"
+    "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress Mode1Level1Button\nwait 6.1\npress "
+    "BriefingOkButton\n"
     "kill Deer 1\nkill Deer 2\nkill Deer 3\nwait 2.5\n";
 
 struct Outcome {
@@ -143,7 +144,8 @@ TEST_F(SharedData, TheNextFreshRunRemovesWhatKilledOnesLeftButNotALiveOnesDirect
         EXPECT_EQ(std::distance(fs::directory_iterator(tmp), {}), 1) << "only the last killed run's";
     }
 
-    Background live("--fresh run " + q(script("hold.hunt", "frames 1\nstore\n" + filling())) + " 2>/dev/null");
+    Background live("--fresh run " + q(script("hold.hunt", "frames 1\nstore\n" + filling())) +
+                    " 2>/dev/null");
     ASSERT_TRUE(live.waitFor("store file"));
     const Outcome next = hunt("--fresh run " + q(script("one.hunt", "frames 1\n")));
     ASSERT_EQ(next.code, 0) << next.err;
@@ -232,9 +234,9 @@ TEST_F(SharedData, OutputsThatCannotBeWrittenAreFailuresAndAPipeWithNoReaderIsRe
                                  "': cannot write the events there: it is a pipe that nothing reads\n");
     const Outcome record = hunt("--fresh --record " + q(fifo) + " run " + q(one), 30);
     EXPECT_EQ(record.code, 2);
-    EXPECT_EQ(record.err,
-              "hunt: --record '" + fifo.string() + "': cannot write the recording there: it is a pipe that "
-                                                   "nothing reads\n");
+    EXPECT_EQ(record.err, "hunt: --record '" + fifo.string() +
+                              "': cannot write the recording there: it is a pipe that "
+                              "nothing reads\n");
 }
 
 // --record starts its file empty, so it opens it only once the script is accepted, and never over a file the
@@ -289,15 +291,18 @@ TEST_F(SharedData, AStoreFullOfOtherKeysStillTakesAWinOrSaysPlainlyThatItCouldNo
 // A script's text reaches the terminal only made safe, and a file with a carriage return alone at each line's
 // end (an old editor's) plays its lines instead of being one comment that plays nothing.
 TEST_F(SharedData, ScriptTextIsShownSafelyAndCarriageReturnsAloneEndLines) {
-    const fs::path hostile = script("hostile.hunt", std::string("frames 1\n\x1b[2J\x1b]0;owned\x07") +
-                                                         std::string(1, '\0') + " x\n");
+    const fs::path hostile = script(
+        "hostile.hunt", std::string("frames 1\n\x1b[2J\x1b]0;owned\x07") + std::string(1, '\0') + " x\n");
     const Outcome refused = hunt("--fresh run " + q(hostile));
     EXPECT_EQ(refused.code, 2);
-    EXPECT_EQ(refused.err, "hunt: " + hostile.string() + ":2: unknown command '?[2J?]0;owned?" "?'\n");
+    EXPECT_EQ(refused.err, "hunt: " + hostile.string() +
+                               ":2: unknown command '?[2J?]0;owned?"
+                               "?'\n");
 
     const fs::path recording = dir.path() / "session.hunt";
-    ASSERT_EQ(hunt("--fresh --record " + q(recording) + " run " + q(script("s.hunt", "frames 2\nstore\n"))).code,
-              0);
+    ASSERT_EQ(
+        hunt("--fresh --record " + q(recording) + " run " + q(script("s.hunt", "frames 2\nstore\n"))).code,
+        0);
     std::string text = fileBytes(recording);
     for (char& c : text)
         if (c == '\n') c = '\r';

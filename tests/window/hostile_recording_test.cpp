@@ -35,8 +35,7 @@ TEST_F(HostileRecording, ARecordingThatWritesAFileOrDrivesTheWindowIsRefusedBefo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::ofstream(victim) << "the user's own words\n";
-        const HuntRun run =
-            play(header + c.line + "\nf\n");
+        const HuntRun run = play(header + c.line + "\nf\n");
         EXPECT_EQ(run.code, 2) << run.out;
         EXPECT_NE(run.out.find(":4: " + std::string(c.says)), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("a replay never does; this recording is refused whole"), std::string::npos)

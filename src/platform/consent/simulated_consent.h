@@ -6,15 +6,15 @@
 //
 // The user's answer to the form is kept in `storeFile`, as a consent SDK keeps it on the device, and read
 // back by the next run's service as its stored status. The file is JSON, {"consentStatus": "Obtained"};
-// one that cannot be read (not a regular file, over kMaxStoreFileBytes, not JSON) counts as no decision (with a
-// warning, and the form is asked again) and is replaced at the next answer. Both go through the game's file
+// one that cannot be read (not a regular file, over kMaxStoreFileBytes, not JSON) counts as no decision (with
+// a warning, and the form is asked again) and is replaced at the next answer. Both go through the game's file
 // helpers (platform/engine/file_io.h), as the store's file does.
 // Only answers are kept: "not required" is what an update finds, not a decision.
 //
 // One service is attached at a time (the one constructed last).
 
-#include <filesystem>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 

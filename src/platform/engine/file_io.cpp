@@ -40,8 +40,8 @@ std::optional<FileFailure> writeFileAtomically(const std::filesystem::path& targ
     temp += ".tmp";
     // A temp file left by a crashed write is ours and is simply rewritten; O_NOFOLLOW keeps a link planted
     // there from redirecting the write elsewhere.
-    const int fd = fs.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                           mode);
+    const int fd =
+        fs.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
     if (fd < 0) {
         // Nothing was created, so there is nothing to remove: whatever occupies the name is not ours.
         return FileFailure{"creating " + quoted(temp) + " failed", errno};
@@ -115,7 +115,8 @@ std::optional<FileFailure> readSmallFile(const std::filesystem::path& path, std:
         text.append(buffer, static_cast<std::size_t>(n));
         // The file may have grown since it was measured.
         if (text.size() > maxBytes)
-            return FileFailure{quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes", EFBIG};
+            return FileFailure{quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes",
+                               EFBIG};
     }
     return std::nullopt;
 }
@@ -126,7 +127,8 @@ std::optional<FileFailure> openOutputStream(const std::filesystem::path& path, i
         const int err = errno;
         if (err == ENXIO) return FileFailure{"it is a pipe that nothing reads", err};
         std::error_code ec;
-        if (err == EISDIR || std::filesystem::is_directory(path, ec)) return FileFailure{"it is a directory", EISDIR};
+        if (err == EISDIR || std::filesystem::is_directory(path, ec))
+            return FileFailure{"it is a directory", EISDIR};
         return FileFailure{"it cannot be opened", err};
     }
     const int flags = ::fcntl(fd, F_GETFL);

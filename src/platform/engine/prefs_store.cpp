@@ -232,8 +232,8 @@ void PrefsStore::set(const std::string& key, Value value) {
     if (it == values_.end() && values_.size() >= prefs_format::kMaxKeys) {
         const bool own = ownKeys_ && ownKeys_(key);
         if (!own || values_.size() >= prefs_format::kMaxFileKeys) {
-            refuse("the store holds " + std::to_string(values_.size()) + " keys, as many as its file may; \"" +
-                   key + "\" was not stored");
+            refuse("the store holds " + std::to_string(values_.size()) +
+                   " keys, as many as its file may; \"" + key + "\" was not stored");
             return;
         }
     }

@@ -22,10 +22,11 @@
 // so it returns with the same bits. Infinities and NaN, which JSON numbers cannot hold, are written as the
 // strings "inf", "-inf" and "nan" (a NaN's payload is not kept). A key named twice in a file keeps its last
 // value, with one warning; the next flush writes it once. The bounds of prefs_format.h hold for any file:
-// at most 64 MiB, 100000 keys (and 1024 more of the game's own), 500000 keys and values in all, 16 levels of nesting, and 1 MiB for a string
-// or a number as written; a file is refused as soon as reading passes one, so a start costs a fraction of a
-// second and a bounded amount of memory whatever the file holds. The store refuses a new key, a key or
-// string past its bound, and a flush past the size, so that everything it writes loads again.
+// at most 64 MiB, 100000 keys (and 1024 more of the game's own), 500000 keys and values in all, 16 levels of
+// nesting, and 1 MiB for a string or a number as written; a file is refused as soon as reading passes one, so
+// a start costs a fraction of a second and a bounded amount of memory whatever the file holds. The store
+// refuses a new key, a key or string past its bound, and a flush past the size, so that everything it writes
+// loads again.
 //
 // A flush writes "<file>.tmp" beside the file, syncs it, renames it over the file and syncs the folder, so
 // a crash at any point leaves either the old store or the new one. A failed flush leaves the old file as it
