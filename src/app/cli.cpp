@@ -402,15 +402,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         held.release();
         addScriptCommands(runner, *engine, *session->services, plan.clock);
         runner.setReplay(recording);
-        std::istringstream script(scriptText);
-        std::vector<ScriptCommand> commands;
-        auto failure = runner.parse(script, commands);
+        auto failure = runner.check(scriptText);
         // A script refused whole has not played: nothing to save, and the store file is left as it was.
         if (!failure && !startRecording(*session, plan, err)) return kExitUsage;
         runner.setObserver(session->recorder.get());
         if (!failure) {
             if (until) engine->haltAt(*until);
-            failure = runner.run(commands);
+            failure = runner.run(scriptText);
             if (!failure && engine->halted()) listWhatIsLeft(runner, *engine);
             // An orderly exit either way: what the game saved stays saved.
             engine->quit();

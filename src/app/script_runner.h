@@ -146,6 +146,11 @@ class ScriptRunner {
     // Runs the commands in order; stops early, without an error, once the game quits or the engine is
     // halted (a replay stopped at --until).
     std::optional<ScriptError> run(const std::vector<ScriptCommand>& commands);
+    // The same two steps over a script's text without holding its commands: `check` refuses it whole as
+    // parse does, and `run` then reads each line again as it comes to it, so that a long recording (a line a
+    // frame) replays in about the memory of its text.
+    std::optional<ScriptError> check(std::string_view text) const;
+    std::optional<ScriptError> run(std::string_view text);
     void setObserver(ScriptObserver* observer) { observer_ = observer; }
     // Runs these commands that take no argument now, whatever became of the run, unheard by the observer;
     // those with nothing to list here (no player in the menu) are left out.
@@ -162,6 +167,10 @@ class ScriptRunner {
         Checker check;
     };
     void addBuiltins();
+    // One line: `blank` when it holds no command, else the command in `cmd`, checked.
+    std::optional<ScriptError> parseLine(std::string_view raw, int number, ScriptCommand& cmd,
+                                         bool& blank) const;
+    std::optional<ScriptError> runOne(const ScriptCommand& cmd);
 
     Engine& engine_;
     std::ostream& out_;

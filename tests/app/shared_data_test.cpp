@@ -7,7 +7,9 @@
 
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -310,6 +312,41 @@ TEST_F(SharedData, ScriptTextIsShownSafelyAndCarriageReturnsAloneEndLines) {
     const Outcome replay = hunt("run " + q(recording));
     EXPECT_EQ(replay.code, 0) << replay.err;
     EXPECT_NE(replay.out.find(" store start nothing saved yet\n"), std::string::npos) << replay.out;
+}
+
+// A long recording, a line a frame, replays in about the memory of its text: its lines are checked whole
+// first, then read again one at a time as they play, never held all at once.
+TEST_F(SharedData, ALongRecordingIsCheckedAndReplayedInAboutTheMemoryOfItsText) {
+    const fs::path recording = dir.path() / "long.hunt";
+    ASSERT_EQ(hunt("--fresh --record " + q(recording) + " run " + q(script("s.hunt", "frames 1\n"))).code, 0);
+    std::string text = fileBytes(recording);
+    text.resize(text.find("\nf\n") + 1);
+    const std::size_t frames = (8u << 20) / 2;
+    text.reserve(text.size() + 2 * frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        text += "f\n";
+    std::ofstream(recording, std::ios::trunc) << text;
+    const fs::path peak = dir.path() / "peak.txt";
+    const fs::path out = dir.path() / "out.txt";
+    // At the 1 s mark the replay stops: what is measured is the check of every line and the start of the run.
+    const std::string command =
+        "'" + std::string(HUNT_BINARY) + "' run " + q(recording) + " --until 1 >" + q(out) + " 2>&1";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int status = std::system(command.c_str());
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        std::ofstream(peak) << (status == 0 ? usage.ru_maxrss : -1L);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const long kilobytes = std::stol(fileBytes(peak));
+    ASSERT_GT(kilobytes, 0) << fileBytes(out);
+    EXPECT_NE(fileBytes(out).find(" until stopped at 1.000 s\n"), std::string::npos) << fileBytes(out);
+    // Holding the 4 million parsed lines took about 750 MB under the sanitizers; the text is 8 MB.
+    EXPECT_LT(kilobytes, 350 * 1024);
 }
 
 }  // namespace

@@ -374,9 +374,7 @@ int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& ref
     s.addScriptCommands(runner);
     loop.addCommands(runner);
     runner.setReplay(s.replay);
-    std::istringstream script(s.script);
-    std::vector<ScriptCommand> commands;
-    auto failure = runner.parse(script, commands);
+    auto failure = runner.check(s.script);
     refused = failure.has_value();
     // Only an accepted script is recorded: a refused one leaves the recording's file as it was.
     if (!failure && s.startRecording && !s.startRecording(s)) {
@@ -386,7 +384,7 @@ int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& ref
     runner.setObserver(s.recorder);
     if (!failure) {
         if (s.until) s.engine.haltAt(*s.until);
-        failure = runner.run(commands);
+        failure = runner.run(s.script);
         if (!failure && s.engine.halted()) {
             s.listWhatIsLeft(runner);
             runner.print("until",
