@@ -30,7 +30,7 @@ int writeAll(StoreFileSystem& fs, int fd, std::string_view text) {
 }  // namespace
 
 std::string FileFailure::describe() const {
-    return what + " (" + std::system_category().message(error) + ")";
+    return error == 0 ? what : what + " (" + std::system_category().message(error) + ")";
 }
 
 std::optional<FileFailure> writeFileAtomically(const std::filesystem::path& target, std::string_view text,
@@ -59,7 +59,7 @@ std::optional<FileFailure> writeFileAtomically(const std::filesystem::path& targ
     // O_NONBLOCK let a pipe planted at the name be opened without waiting for a reader; it is not ours.
     if (!S_ISREG(st.st_mode)) {
         fs.close(fd);
-        return FileFailure{"creating " + quoted(temp) + " found something else there", EINVAL};
+        return FileFailure{"creating " + quoted(temp) + " found something else there", 0};
     }
     if (const int err = writeAll(fs, fd, text); err != 0) {
         fs.close(fd);
@@ -103,9 +103,9 @@ std::optional<FileFailure> readSmallFile(const std::filesystem::path& path, std:
     } closer{fs, fd};
     struct stat st {};
     if (fs.fstat(fd, &st) != 0) return FileFailure{"cannot examine " + quoted(path), errno};
-    if (!S_ISREG(st.st_mode)) return FileFailure{quoted(path) + " is not a regular file", EINVAL};
+    if (!S_ISREG(st.st_mode)) return FileFailure{quoted(path) + " is not a regular file", 0};
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
-        return FileFailure{quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes", EFBIG};
+        return FileFailure{quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes", 0};
     char buffer[4096];
     for (;;) {
         const ssize_t n = fs.read(fd, buffer, sizeof buffer);
@@ -115,8 +115,7 @@ std::optional<FileFailure> readSmallFile(const std::filesystem::path& path, std:
         text.append(buffer, static_cast<std::size_t>(n));
         // The file may have grown since it was measured.
         if (text.size() > maxBytes)
-            return FileFailure{quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes",
-                               EFBIG};
+            return FileFailure{quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes", 0};
     }
     return std::nullopt;
 }

@@ -18,11 +18,12 @@
 
 namespace hunt {
 
-// What went wrong, and the errno: "writing \"/d/prefs.json.tmp\" failed" and EIO.
+// What went wrong, and the errno when a call failed: "writing \"/d/prefs.json.tmp\" failed" and EIO; 0 when
+// the file is not what it should be ("... is not a regular file").
 struct FileFailure {
     std::string what;
     int error = 0;
-    std::string describe() const;  // "what (reason)"
+    std::string describe() const;  // "what (reason)", or "what" alone
 };
 
 // Writes `text` to "<target>.tmp" (created, or a regular file left there by a crashed write of ours, but

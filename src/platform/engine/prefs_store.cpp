@@ -331,7 +331,7 @@ bool PrefsStore::writeFile(const std::filesystem::path& target, const std::strin
         }
     }
     if (auto failure = writeFileAtomically(target, text, fs_)) {
-        return fail(failure->what, errnoText(failure->error));
+        return fail(failure->what, failure->error != 0 ? errnoText(failure->error) : "not a file of ours");
     }
     return true;
 }
