@@ -38,9 +38,15 @@ float WeaponHandler::now() const {
     return static_cast<float>(engine().time().time);
 }
 
+const WeaponInventory* WeaponHandler::inventory() const {
+    // Taken up for the first time, the handler answers before its start has looked its kit up.
+    if (const WeaponInventory* inv = inventory_.get()) return inv;
+    return gameObject().getComponentInParent<WeaponInventory>();
+}
+
 bool WeaponHandler::inHand() const {
     if (!isActiveAndEnabled()) return false;
-    const WeaponInventory* inv = inventory_.get();
+    const WeaponInventory* inv = inventory();
     return !inv || inv->CurrentWeaponHandler.get() == this;
 }
 
@@ -49,6 +55,8 @@ void WeaponHandler::update() {
     const InputMap* in = input_.get();
     // Paused, the trigger does nothing.
     if (!in || !inHand() || engine().time().deltaTime <= 0.f) return;
+    // Also when it comes to hand empty: a reload cut short by putting it away starts again here.
+    if (ammo <= 0 && autoReload && !reloading && reserveAmmo > 0) Reload();
     if (in->reloadDown) Reload();
     if (in->fireDown) PullTrigger();
 }
@@ -62,7 +70,7 @@ const char* WeaponHandler::notReadyReason() const {
     if (!inHand()) return "not in hand";
     if (reloading) return "reloading";
     if (ammo <= 0) return "out of ammunition";
-    const WeaponInventory* inv = inventory_.get();
+    const WeaponInventory* inv = inventory();
     if (inv && now() < inv->switchTime + readyTimeAmt) return "raising";
     if (now() < lastShotTime_ + fireRate) return "between shots";
     return nullptr;

@@ -89,6 +89,7 @@ class WeaponHandler : public Component {
 
   private:
     bool inHand() const;
+    const WeaponInventory* inventory() const;
     float now() const;
     void record(ShotRecord shot);
     void finishReload();
