@@ -147,6 +147,9 @@ Player buildPlayer(Builder& b) {
         handler.reloadTime = w.reloadTime;
         handler.zoomFov = w.zoomFov;
         handler.silentShots = w.silent;
+        // The rifle is aimed through its scope; the bow's grip stays left of the sight line.
+        handler.scope = w.projectile == WeaponHandler::Projectile::Ray;
+        if (w.projectile == WeaponHandler::Projectile::Arrow) handler.aimOffset = Vec3{-0.2f, 0.f, 0.f};
         inventory.weapons.emplace_back(handler);
         selector.weapons.emplace_back(o);
         AudioSource& shot = o.addComponent<AudioSource>();

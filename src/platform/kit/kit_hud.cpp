@@ -122,11 +122,14 @@ void KitHud::readWeapon(const WeaponHandler& w) {
 }
 
 void KitHud::readShots(const WeaponInventory& inv) {
+    const WeaponHandler* held = inv.CurrentWeaponHandler.get();
     for (const ShotRecord& s : inv.shots) {
         if (s.number > shotsSeen_) {
+            // At the barrel's end in the hands, not on the line of sight through the crosshair.
+            const Vec3 barrel = held ? held->transform().position() : s.origin;
             if (muzzleFlashes.size() >= kMaxFlashes) muzzleFlashes.erase(muzzleFlashes.begin());
             muzzleFlashes.push_back(
-                MuzzleFlash{s.time, s.origin + s.direction * kPlayerMuzzleLead, s.direction, s.weapon, true});
+                MuzzleFlash{s.time, barrel + s.direction * kPlayerMuzzleLead, s.direction, s.weapon, true});
         }
         // A marker once the shot (a ray at once, an arrow when it lands) has hurt a creature.
         if (s.outcome != ShotRecord::Outcome::Creature || !(s.damage > 0.f)) continue;
@@ -163,7 +166,10 @@ void KitHud::refresh() {
     }
     const AimZoom* aim = aim_.get();
     aimAmount = aim ? aim->aimAmount : 0.f;
-    sight = !w || aimAmount < kSightsUp ? Sight::Crosshair : arrows ? Sight::BowSight : Sight::Scope;
+    sight = !w || aimAmount < kSightsUp ? Sight::Crosshair
+            : arrows                    ? Sight::BowSight
+            : w->scope                  ? Sight::Scope
+                                        : Sight::Crosshair;
     const NpcBehaviour* npc = v && active ? v->UseTarget() : nullptr;
     useTarget = npc ? npc->gameObject().name() : std::string();
     expire(hitFlashes, hitFlashSeconds);

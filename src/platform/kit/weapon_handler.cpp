@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/appearance.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
@@ -21,6 +22,8 @@ namespace hunt {
 namespace {
 // The arrow leaves a little ahead of the eye, clear of the archer's own head.
 constexpr float kArrowLead = 0.3f;
+// Aimed this far, the eye is at the scope: the HUD draws its picture, and the weapon is out of sight.
+constexpr float kScopeUp = 0.9f;
 }  // namespace
 
 void WeaponHandler::start() {
@@ -50,8 +53,17 @@ bool WeaponHandler::inHand() const {
     return !inv || inv->CurrentWeaponHandler.get() == this;
 }
 
+void WeaponHandler::showThroughScope() {
+    Appearance* look = getComponent<Appearance>();
+    if (!look) return;
+    const AimZoom* aim = aim_.get();
+    const bool through = scope && inHand() && aim && aim->aimAmount >= kScopeUp;
+    if (look->enabled() == through) look->setEnabled(!through);
+}
+
 void WeaponHandler::update() {
     if (reloading && now() >= reloadEndTime) finishReload();
+    showThroughScope();
     const InputMap* in = input_.get();
     // Paused, the trigger does nothing.
     if (!in || !inHand() || engine().time().deltaTime <= 0.f) return;
@@ -64,6 +76,7 @@ void WeaponHandler::update() {
 // Put away in the middle of a reload, the rounds stay where they were.
 void WeaponHandler::onDisable() {
     reloading = false;
+    if (Appearance* look = getComponent<Appearance>(); look && scope) look->setEnabled(true);
 }
 
 const char* WeaponHandler::notReadyReason() const {
