@@ -220,11 +220,11 @@ void UiRenderer::drawHud(Engine& engine, KitHud& hud, bool thirdPerson) {
         const float top = f.known ? std::max(std::cos(b), 0.f) : 0.5f;
         const float bottom = f.known ? std::max(-std::cos(b), 0.f) : 0.5f;
         constexpr int kBands = 6;
-        const float depth = canvas_.x * 0.12f;
+        const float depth = canvas_.x * 0.14f;
         for (int k = 0; k < kBands; ++k) {
             const float inset = depth * static_cast<float>(k) / kBands;
             const float band = depth / kBands;
-            const float a = 0.7f * fade * (1.f - static_cast<float>(k) / kBands);
+            const float a = 0.9f * fade * (1.f - static_cast<float>(k) / kBands);
             rect({inset, 0.f, band, canvas_.y}, faded(kRed, a * left));
             rect({canvas_.x - inset - band, 0.f, band, canvas_.y}, faded(kRed, a * right));
             rect({0.f, inset, canvas_.x, band}, faded(kRed, a * top));
