@@ -63,7 +63,8 @@ TEST_F(HudWindowTest, TheScopesPictureHidesTheRifleAndTheKillMarkerShowsOverTheF
     // Deer 3, as the crosshair test aims at it.
     const HuntRun run = play(std::string(kToMenu) + kToMeadow +
                              "press HuntTipButton\nlook 21.04 -1.55\nframes 30\nscreenshot hip.png\naim on\n"
-                             "frames 40\nscreenshot scope.png\nfire\nframes 3\nscreenshot kill.png\n");
+                             "frames 40\nscreenshot scope.png\nfire\nframes 3\nscreenshot kill.png\naim off\n"
+                             "frames 30\nscreenshot lowered.png\n");
     ASSERT_EQ(run.code, 0) << run.out;
     const Picture hip = picture("hip.png");
     const Picture scope = picture("scope.png");
@@ -83,6 +84,23 @@ TEST_F(HudWindowTest, TheScopesPictureHidesTheRifleAndTheKillMarkerShowsOverTheF
     EXPECT_TRUE(anyIn(kill, 324, 184, 330, 190, red));
     EXPECT_TRUE(anyIn(kill, 310, 170, 316, 176, red));
     EXPECT_FALSE(anyIn(scope, 324, 184, 330, 190, red));
+    // Lowered again, the rifle is back in the hands.
+    const Picture lowered = picture("lowered.png");
+    EXPECT_TRUE(dark(lowered.at(400, 300))) << describe(lowered.at(400, 300));
+}
+
+TEST_F(HudWindowTest, AShotIntoTheGroundLeavesADarkMarkWhereItStruck) {
+    const HuntRun run =
+        play(std::string(kToMenu) + kToMeadow +
+             "press HuntTipButton\nlook 0 -30\nframes 30\nscreenshot before.png\nfire\nframes 30\n"
+             "screenshot after.png\nimpacts\n");
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_NE(run.out.find("impact Rifle shot 1 on Ground"), std::string::npos) << run.out;
+    const Picture before = picture("before.png");
+    const Picture after = picture("after.png");
+    ASSERT_FALSE(after.empty());
+    EXPECT_FALSE(dark(before.at(320, 180))) << describe(before.at(320, 180));
+    EXPECT_TRUE(dark(after.at(320, 180))) << describe(after.at(320, 180));
 }
 
 TEST_F(HudWindowTest, TheAimedBowKeepsTheMiddleClearWithItsSightAndDrawnArrow) {
