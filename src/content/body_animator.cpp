@@ -113,9 +113,13 @@ void BodyAnimator::update() {
     }
     pose.recoil = std::max(0.f, pose.recoil - dt / recoilSeconds);
     if (Appearance* rifle = heldRifle.get()) {
-        rifle->pose.aim = pose.aim;
-        rifle->pose.recoil = pose.recoil;
-        rifle->pose.fall = pose.fall;
+        // A dead man's hands let go: the rifle is a pickup of its own from then on, and falls to lie as one.
+        if (dead) {
+            rifle->pose = Appearance::Pose{};
+        } else {
+            rifle->pose.aim = pose.aim;
+            rifle->pose.recoil = pose.recoil;
+        }
     }
 }
 

@@ -107,6 +107,9 @@ const std::vector<LevelSpec>& mode2Levels() {
            {{30.f, 0.f, -2.f}, {36.f, 0.f, 12.f}, {33.f, 0.f, 28.f}}},
           {"Poacher 2", NpcKind::Poacher, {-34.f, 0.f, 30.f}, 90.f}},
          {{"Poachers Camp", {34.f, 0.f, 34.f}}},
+         // Walking from the warden's bank toward the bears, the player sends his followers ahead to the cover
+         // of the driftwood.
+         {{"Driftwood Move Trigger", {{-18.f, 0.f, -8.f}, {8.f, 3.f, 8.f}}, {-14.f, 0.f, 2.f}}},
          // The river bends between the near bank and the bears' side, round the rock in its middle; the
          // poachers' round on the east bank fords it.
          {{{-40.f, 13.f}, {-22.f, 9.5f}, {-6.f, 10.f}, {8.f, 11.5f}, {24.f, 10.f}, {40.f, 6.f}}, 6.f}},

@@ -87,6 +87,13 @@ struct CampSpot {
     Vec3 position;
 };
 
+// A zone that sends the player's followers running to a point when the player walks into it.
+struct MoveSpot {
+    std::string name;
+    Zone zone;
+    Vec3 destination;
+};
+
 // Shallow water across a level: its course as points of its middle line, joined by straight reaches, and
 // how wide it runs. A body wades it at a part of its speed; agents cross it on the mesh as on land.
 struct RiverSpec {
@@ -112,6 +119,7 @@ struct LevelSpec {
     Pasture pasture;  // where its sheep graze
     std::vector<NpcSpot> people;
     std::vector<CampSpot> camps;
+    std::vector<MoveSpot> moves;
     RiverSpec river;  // no course: a dry level
 };
 

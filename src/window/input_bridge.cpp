@@ -58,6 +58,7 @@ void applyControls(Engine& engine, const PlayerControls& c, const PlayerControls
     if (c.jump) input->pressJump();
     if (c.crouch) input->pressCrouch();
     if (c.prone) input->pressProne();
+    if (c.use) input->pressUse();
     if (c.toggleCameraHeld && !before.toggleCameraHeld) input->pressToggleCamera();
     if (!c.toggleCameraHeld && before.toggleCameraHeld) input->releaseToggleCamera();
     if (LookController* look = lookOf(engine); look && (c.look.x != 0.f || c.look.y != 0.f))
@@ -200,6 +201,7 @@ void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout&
                 case SDLK_SPACE: controls_.jump = controls_.jump || (down && !event.key.repeat); break;
                 case SDLK_c: controls_.crouch = controls_.crouch || (down && !event.key.repeat); break;
                 case SDLK_LCTRL: controls_.prone = controls_.prone || (down && !event.key.repeat); break;
+                case SDLK_e: controls_.use = controls_.use || (down && !event.key.repeat); break;
                 default: break;
             }
             break;
@@ -259,7 +261,8 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
     }
     // Presses count once, and only in play.
     controls_.look = Vec2{0.f};
-    controls_.fire = controls_.reload = controls_.jump = controls_.crouch = controls_.prone = false;
+    controls_.fire = controls_.reload = controls_.jump = controls_.crouch = controls_.prone = controls_.use =
+        false;
     controls_.scroll = 0.f;
 }
 

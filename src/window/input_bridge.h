@@ -33,6 +33,7 @@ struct PlayerControls {
     bool jump = false;
     bool crouch = false;
     bool prone = false;
+    bool use = false;
     // Held.
     bool fireHeld = false;
     bool aim = false;
