@@ -148,6 +148,12 @@ class ScriptRunner {
     // Writes a listing line ("ui ...", "creature ...") stamped like a log line.
     void print(std::string_view kind, std::string_view text);
 
+    // What covers the game's UI now, so that a player's press, slide or tap cannot reach it (a full-screen
+    // ad, the game in the background), or nothing. Such a command then does nothing and the script says
+    // so ("press NAME: a full-screen ad covers the game"), and goes on: a player's tap on an ad is no error.
+    using UiCover = std::function<std::optional<std::string>()>;
+    void setUiCover(UiCover cover) { cover_ = std::move(cover); }
+
   private:
     class Sink;
     struct Entry {
@@ -162,6 +168,9 @@ class ScriptRunner {
     std::map<std::string, Entry, std::less<>> commands_;
     std::unique_ptr<Sink> sink_;
     ScriptObserver* observer_ = nullptr;
+    UiCover cover_;
+    // True when the UI is covered: the command `name` on `target` was said to do nothing.
+    bool covered(std::string_view name, std::string_view target);
 };
 
 // A script line or word without the spaces, tabs and carriage returns around it.
