@@ -133,10 +133,15 @@ ScriptRunner::~ScriptRunner() {
     Log::removeSink(*sink_);
 }
 
-bool ScriptRunner::covered(std::string_view name, std::string_view target) {
+bool ScriptRunner::covered(const ScriptCommand& c) {
     const std::optional<std::string> cover = cover_ ? cover_() : std::nullopt;
     if (!cover) return false;
-    print(name, std::string(target) + ": " + *cover);
+    if (observer_) {
+        std::string line = c.name + " " + c.text;
+        if (c.name == "slide") line += " " + formatNumber(static_cast<float>(c.number));
+        observer_->commandRefused(line);
+    }
+    print(c.name, c.text + ": " + *cover);
     return true;
 }
 
@@ -215,7 +220,7 @@ void ScriptRunner::addBuiltins() {
                    return std::nullopt;
                });
     addCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        if (covered("press", c.text)) return std::nullopt;
+        if (covered(c)) return std::nullopt;
         Button* button = activeButton(engine_, c.text);
         if (!button) return "no active button named '" + c.text + "'";
         if (!button->click()) return "button '" + c.text + "' is not interactable";
@@ -224,7 +229,7 @@ void ScriptRunner::addBuiltins() {
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
     addCommand("slide", ScriptArg::NameAndNumber,
                [this](const ScriptCommand& c) -> std::optional<std::string> {
-                   if (covered("slide", c.text)) return std::nullopt;
+                   if (covered(c)) return std::nullopt;
                    Slider* slider = activeSlider(engine_, c.text);
                    if (!slider) return "no active slider named '" + c.text + "'";
                    if (!slider->slide(static_cast<float>(c.number)))
@@ -233,7 +238,7 @@ void ScriptRunner::addBuiltins() {
                });
     // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
     addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        if (covered("tap", c.text)) return std::nullopt;
+        if (covered(c)) return std::nullopt;
         EventTrigger* trigger = tappable(engine_, c.text);
         if (trigger && trigger->raise(EventTriggerType::PointerClick)) return std::nullopt;
         return "nothing active named '" + c.text + "' reacts to a tap";

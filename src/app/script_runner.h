@@ -114,6 +114,9 @@ class ScriptObserver {
     virtual ~ScriptObserver() = default;
     virtual void commandStarting(const ScriptCommand& command, const ScriptArg& arg) = 0;
     virtual void commandEnded(const ScriptCommand& command) = 0;
+    // A player's command that reached nothing (a press under a full-screen ad), as it was written: it did
+    // nothing to record, but a replay must say the same at the same moment.
+    virtual void commandRefused(const std::string& line) { (void)line; }
 };
 
 class ScriptRunner {
@@ -169,8 +172,8 @@ class ScriptRunner {
     std::unique_ptr<Sink> sink_;
     ScriptObserver* observer_ = nullptr;
     UiCover cover_;
-    // True when the UI is covered: the command `name` on `target` was said to do nothing.
-    bool covered(std::string_view name, std::string_view target);
+    // True when the UI is covered: the command was said to do nothing.
+    bool covered(const ScriptCommand& command);
 };
 
 // A script line or word without the spaces, tabs and carriage returns around it.

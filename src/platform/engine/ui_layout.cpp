@@ -95,7 +95,9 @@ float UiLayout::scaleFor(Vec2 pixels) {
 
 float UiLayout::readableFontSize(float fontSize, Vec2 pixels) {
     const float scale = scaleFor(pixels);
-    if (scale <= 0.f) return fontSize;
+    // A screen shorter than a phone's narrowest side is a thumbnail: nobody reads it, and text at the floor
+    // would only bury the controls.
+    if (scale <= 0.f || std::min(pixels.x, pixels.y) < kMinReadableScreenPixels) return fontSize;
     return std::max(fontSize, kMinTextPixels / scale);
 }
 

@@ -109,6 +109,7 @@ class UiLayout {
     // The smallest text a player reads on a screen, in pixels of the screen: a small window or a phone
     // draws no text shorter than this, whatever the canvas's scale would make of it.
     static constexpr float kMinTextPixels = 13.f;
+    static constexpr float kMinReadableScreenPixels = 240.f;  // below, in either dimension, no floor
     // The size in canvas units to draw text of `fontSize` at on a window of `pixels`: its own, or the
     // readable floor when the scale would take it below. Every front end that draws text (the window, the
     // phone's page, the touch controls) goes through it.
