@@ -6,6 +6,7 @@
 
 #include "ads/ads_controller.h"
 #include "app/ad_report.h"
+#include "app/ad_services.h"
 #include "app/hunter.h"
 #include "app/npc_timeline.h"
 #include "level/enemy_count.h"
@@ -248,8 +249,7 @@ class Autopilot {
         reportAlert();
         // A full-screen ad covers the game: the player can only watch it. After a click the player is
         // away in the browser until the app comes back.
-        if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
-            return;
+        if (network_ && uiCover(engine_, *network_)) return;
         tick();
     }
 

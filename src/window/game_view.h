@@ -26,6 +26,7 @@ struct WindowSignals {
     bool close = false;
     bool background = false;
     bool foreground = false;
+    const BannerView* bannerClicked = nullptr;  // the banner the player clicked, an ad click
 };
 
 class GameView {

@@ -55,7 +55,8 @@ class AdsWatcher {
                 if (!view || !view->visible()) continue;
                 const AdSize size = network.resolveSize(view->size());
                 out.banners.push_back({view->position(), size.width, size.height,
-                                       std::string(test ? "Test ad: " : "Ad: ") + size.toString()});
+                                       std::string(test ? "Test ad: " : "Ad: ") + size.toString(),
+                                       view.get()});
             }
         }
         const FullScreenAd* ad = network.adOnScreen();
@@ -151,8 +152,19 @@ class PlayLoop {
             if (s_.recorder) s_.recorder->note("foreground");
             bringToForeground(s_.services);
         }
+        if (signals.bannerClicked) clickBanner(signals.bannerClicked);
         // Closing the window is the game's own orderly exit, as its exit button is.
         if (signals.close) s_.engine.quit();
+    }
+
+    // A click on a banner is the ads SDK's to hear, through its click path, if the banner is still there.
+    void clickBanner(const BannerView* clicked) {
+        const AdsController* facade = AdsController::Instance.get();
+        const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
+        if (!manager) return;
+        for (const auto& view : manager->_bannerViews) {
+            if (view && view.get() == clicked) s_.services.network().clickBanner(*view);
+        }
     }
 
     // A replay stopped at --until: the scene stays as it was, and the window's own viewpoint goes round it,
