@@ -99,7 +99,8 @@ TEST(StoreEndToEnd, ProgressSurvivesTheGameBeingKilled) {
 
         const Outcome next = hunt(dir, dataDir, "frames 1\nwait 5.1\nui\nstore\n");
         ASSERT_EQ(next.code, 0) << next.err;
-        EXPECT_NE(next.out.find(" ui   text MenuCashText \"" + std::string(c.cash) + "\"\n"), std::string::npos)
+        EXPECT_NE(next.out.find(" ui   text MenuCashText \"" + std::string(c.cash) + "\"\n"),
+                  std::string::npos)
             << next.out;
         EXPECT_EQ(next.out.find(" ui     button Mode1Level2Button\n") != std::string::npos, c.level2Open)
             << next.out;
