@@ -151,6 +151,13 @@ std::optional<ScriptArg> ScriptRunner::argument(std::string_view name) const {
     return it->second.arg;
 }
 
+std::vector<std::string> ScriptRunner::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : commands_)
+        names.push_back(name);
+    return names;
+}
+
 std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
                                                std::vector<ScriptCommand>& commands) const {
     std::string raw;
