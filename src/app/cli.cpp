@@ -228,6 +228,33 @@ constexpr const char* kHelpFooter =
     "\n"
     "Script commands: docs/script-commands.md lists every command a script may use.";
 
+// `hunt play`'s own options: the window's.
+void addPlayOptions(CLI::App& play, PlayOptions& window) {
+    play.add_flag("--autopilot", window.autopilot, "Let the demo's autopilot play, in the window");
+    play.add_option("--script", window.script, "Run a script's commands in the window (see hunt run)")
+        ->type_name("FILE");
+    // The window's numbers go through the same parsers as the game's options, so a bad one is said the same
+    // way ("--width: expected a whole number from 1 to 16384, got '0'").
+    const auto wholeNumber = [](int min, int max, int& out) {
+        return [min, max, &out](std::string_view text) {
+            return options::parseWholeNumber(text, min, max, out);
+        };
+    };
+    options::addParsedOption(play, "--frames", wholeNumber(0, INT32_MAX, window.frames),
+                             "Quit after this many frames (0, the default: play until the window closes)")
+        ->type_name("N");
+    play.add_flag("--report-fps", window.reportFps,
+                  "Run the frames unpaced and print the frame rate and the time per frame");
+    options::addParsedOption(play, "--width", wholeNumber(1, 16384, window.width),
+                             "Window width in pixels (default 1280)")
+        ->type_name("W");
+    options::addParsedOption(play, "--height", wholeNumber(1, 16384, window.height),
+                             "Window height in pixels (default 720)")
+        ->type_name("H");
+    play.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
+    play.get_option("--autopilot")->excludes("--script");
+}
+
 }  // namespace
 
 void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& services, ReplayClock* clock) {
@@ -307,29 +334,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
     (void)demo;
     CLI::App* play = app.add_subcommand("play", "Play in a desktop window with mouse and keyboard");
     PlayOptions playOptions;
-    play->add_flag("--autopilot", playOptions.autopilot, "Let the demo's autopilot play, in the window");
-    play->add_option("--script", playOptions.script, "Run a script's commands in the window (see hunt run)")
-        ->type_name("FILE");
-    // The window's numbers go through the same parsers as the game's options, so a bad one is said the same
-    // way ("--width: expected a whole number from 1 to 16384, got '0'").
-    const auto wholeNumber = [](int min, int max, int& out) {
-        return [min, max, &out](std::string_view text) {
-            return options::parseWholeNumber(text, min, max, out);
-        };
-    };
-    options::addParsedOption(*play, "--frames", wholeNumber(0, INT32_MAX, playOptions.frames),
-                             "Quit after this many frames (0, the default: play until the window closes)")
-        ->type_name("N");
-    play->add_flag("--report-fps", playOptions.reportFps,
-                   "Run the frames unpaced and print the frame rate and the time per frame");
-    options::addParsedOption(*play, "--width", wholeNumber(1, 16384, playOptions.width),
-                             "Window width in pixels (default 1280)")
-        ->type_name("W");
-    options::addParsedOption(*play, "--height", wholeNumber(1, 16384, playOptions.height),
-                             "Window height in pixels (default 720)")
-        ->type_name("H");
-    play->add_flag("--fullscreen", playOptions.fullscreen, "Fill the screen");
-    play->get_option("--autopilot")->excludes("--script");
+    addPlayOptions(*play, playOptions);
 
     try {
         app.parse(argc, argv);
