@@ -194,6 +194,14 @@ std::string readableParseError(const CLI::App& app, const CLI::ParseError& e) {
         return m.str(1) + ": expected a value (" + m.str(2) + "), got none";
     if (std::regex_match(message, m, repeated))
         return m.str(1) + ": given " + m.str(2) + " times, expected once";
+    // The rest of the library's sentences, in the same voice: what was given, then what was wrong with it.
+    static const std::regex unexpected(R"(The following arguments? (?:was|were) not expected: (.+))");
+    static const std::regex required(R"((\S+) is required)");
+    static const std::regex excludes(R"((\S+) excludes (\S+))");
+    if (std::regex_match(message, m, unexpected))
+        return options::quoted(m.str(1)) + ": not an option or argument hunt takes";
+    if (std::regex_match(message, m, required)) return m.str(1) + ": expected one, got none";
+    if (std::regex_match(message, m, excludes)) return m.str(1) + ": not with " + m.str(2);
     constexpr std::string_view kCouldNot = "Could not convert: ";
     const auto eq = message.find(" = ");
     if (message.rfind(kCouldNot, 0) != 0 || eq == std::string::npos) return message;

@@ -37,6 +37,11 @@ TEST(HuntCommandLine, EveryBadValueIsSaidInTheGamesOwnVoice) {
         {"play --frames", "hunt: --frames: expected a value (N), got none"},
         {"--seed x", "hunt: --seed: expected a whole number from 0 to 4294967295, got 'x'"},
         {"--device-ram 0", "hunt: --device-ram: expected a whole number from 1 to 1048576, got '0'"},
+        {"--bogus", "hunt: '--bogus': not an option or argument hunt takes"},
+        {"play --bogus", "hunt: '--bogus': not an option or argument hunt takes"},
+        {"run", "hunt: SCRIPT: expected one, got none"},
+        {"--fresh --data-dir /nowhere", "hunt: --data-dir: not with --fresh"},
+        {"play --autopilot --script x.hunt", "hunt: --autopilot: not with --script"},
     };
     for (const Case& c : cases) {
         // Refused before anything starts: no window is opened, no data directory touched.
