@@ -167,6 +167,13 @@ std::optional<ScriptArg> ScriptRunner::argument(std::string_view name) const {
     return it->second.arg;
 }
 
+std::vector<std::string> ScriptRunner::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : commands_)
+        names.push_back(name);
+    return names;
+}
+
 std::optional<ScriptError> ScriptRunner::parseLine(std::string_view raw, int number, ScriptCommand& cmd,
                                                    bool& blank) const {
     const std::string line = trimBlanks(raw.substr(0, raw.find('#')));

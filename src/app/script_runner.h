@@ -142,6 +142,8 @@ class ScriptRunner {
     void setReplay(bool replay) { replay_ = replay; }
     // What the command takes, or nothing for a command that is not there.
     std::optional<ScriptArg> argument(std::string_view name) const;
+    // Every command's name, in order: what a script may say (the documented table is checked against it).
+    std::vector<std::string> commandNames() const;
 
     // Checks the whole script. A stream that fails to read is an error of line 0, and so is a script of more
     // lines than an int counts.

@@ -12,8 +12,7 @@ std::unique_ptr<GameView> GameView::create(Window& window, std::string& error) {
     if (!view->scene_) return nullptr;
     view->ui_ = UiRenderer::create(error);
     if (!view->ui_) return nullptr;
-    std::string audioError;
-    view->audio_ = GameAudio::open(audioError);  // silent without a device
+    view->audio_ = GameAudio::open(view->soundProblem_);  // silent without a device
     return view;
 }
 

@@ -127,7 +127,7 @@ TEST(HuntCommand, VersionAndHelpSayWhatAUserNeeds) {
     const Result help = hunt("--help", dir);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* words : {"--version", "--fresh", "Exit codes: 0", "1 the run failed", "2 a usage",
-                              "HUNT_LOG", "README.md lists every command a script may use"}) {
+                              "HUNT_LOG", "docs/script-commands.md lists every command a script may use"}) {
         EXPECT_NE(help.out.find(words), std::string::npos) << words;
     }
 }

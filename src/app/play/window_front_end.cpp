@@ -136,8 +136,14 @@ class PlayLoop {
         const int scene = s_.engine.scenes().activeSceneBuildIndex();
         stats_.scenes[scene].add(engine, draw);
         stats_.names[scene] = s_.engine.scenes().activeSceneName();
-        if (options_.frames > 0 && stats_.all.frames >= options_.frames) s_.engine.quit();
+        if (options_.frames > 0 && stats_.all.frames >= options_.frames) {
+            framesRanOut_ = true;
+            s_.engine.quit();
+        }
     }
+
+    // --frames ended the run: a stop asked for, not a failure.
+    bool framesRanOut() const { return framesRanOut_; }
 
     // The window's events, between two frames.
     void pump() {
@@ -285,6 +291,7 @@ class PlayLoop {
     window::AdsOnScreen ads_;
     FrameStats stats_;
     double framePresented_ = 0.0;
+    bool framesRanOut_ = false;
 };
 
 std::optional<std::string> windowEvent(const std::string& name, SDL_Event& e) {
@@ -441,6 +448,7 @@ int WindowFrontEnd::play(PlaySession& s) {
         s.err << "hunt: cannot draw in the window: " << error << "\n";
         return kExitFailedRun;
     }
+    if (!view->audio()) s.err << "hunt: no sound (" << view->soundProblem() << "); the game plays silent\n";
     view->input().setPlayerInput(!options_.autopilot && !s.replay);
     // Only a person at the controls gets the pointer captured for looking round.
     view->input().setMayCapture(!options_.autopilot && options_.script.empty());
@@ -461,7 +469,9 @@ int WindowFrontEnd::play(PlaySession& s) {
             s.engine.step();
             if (!pilot.afterFrame()) break;
         }
-        code = pilot.finish();
+        code = pilot.finish(loop.framesRanOut()
+                                ? "--frames: " + std::to_string(options_.frames) + " frames played"
+                                : std::string());
     } else if (!options_.script.empty()) {
         code = runScript(s, loop, options_.script, refused);
     } else {
