@@ -25,6 +25,7 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
             q.shadowMapSize = 1024;
             q.shadowRange = 60.f;
             q.skyFaceSize = 384;
+            q.skyPerPixel = true;
             q.coarsePixels = 12.f;
             q.skipPixels = 0.5f;
             break;
@@ -33,6 +34,7 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
             q.shadowRange = 80.f;
             q.softShadows = true;
             q.skyFaceSize = 512;
+            q.skyPerPixel = true;
             q.coarsePixels = 6.f;
             q.skipPixels = 0.3f;
             break;

@@ -25,6 +25,7 @@ struct RenderQuality {
     float shadowRange = 0.f;   // metres round the player that cast and receive shadows
     bool softShadows = false;  // four filtered taps instead of one
     int skyFaceSize = 256;     // texels a side of each face of the sky's cube map
+    bool skyPerPixel = false;  // the sky looked up per pixel (crisp clouds), or per vertex of a dome
     float coarsePixels =
         0.f;                 // a part smaller than this on screen (radius, pixels) is drawn coarse and plain
     float skipPixels = 0.f;  // ... and smaller than this not at all

@@ -465,7 +465,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     // 2. The sky, on the far plane: it only shades the pixels the world left.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    sky_->draw(projection, worldView, rotation);
+    sky_->draw(projection, worldView, rotation, quality.skyPerPixel);
     glDepthFunc(GL_LESS);
 
     // 3. Marked zones, seen through: after the world and the sky, hiding nothing behind them.

@@ -35,14 +35,20 @@ class SkyCube {
     // framebuffer and viewport as it found them.
     void prepare(const SkyLook& look);
     // Fills what the depth buffer left at the far plane, seen through `projection` and the rotation part of
-    // `view`, with the sky turned by `rotationDeg`.
-    void draw(const glm::mat4& projection, const glm::mat4& view, float rotationDeg) const;
+    // `view`, with the sky turned by `rotationDeg`: looked up per pixel, or (cheaper, softer) per vertex of a
+    // dome.
+    void draw(const glm::mat4& projection, const glm::mat4& view, float rotationDeg, bool perPixel) const;
     int bakes() const { return bakes_; }
 
   private:
     SkyCube() = default;
     unsigned bake_ = 0;
     unsigned lookup_ = 0;
+    unsigned dome_ = 0;
+    unsigned domeArray_ = 0;
+    unsigned domeVertices_ = 0;
+    unsigned domeElements_ = 0;
+    int domeIndices_ = 0;
     unsigned array_ = 0;
     unsigned cube_ = 0;
     unsigned framebuffer_ = 0;
