@@ -98,7 +98,11 @@ void main() {
         vec3 m = vLocal * vPatternScale.xyz;
         if (fract(m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15) < 0.42) albedo = vPattern.rgb;
     } else if (vPattern.w > 1.5 && !coarse) {
+#if STEP > 0
+        // The ground's mottle: a texture fetch for each of the most pixels on screen, which the lowest step
+        // leaves out.
         albedo *= 0.8 + 0.34 * noise(vWorld.xz * 0.3);
+#endif
 #if STEP == 2
         albedo *= 0.9 + 0.2 * noise(vWorld.xz * 2.3);
 #endif
