@@ -1,5 +1,6 @@
 #include "window/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/math.h"
@@ -136,6 +137,29 @@ std::vector<float> meshTriangles(Mesh mesh, bool coarse) {
         case Mesh::Rock: rock(b); break;
         case Mesh::Count: break;
     }
+    return std::move(b.out);
+}
+
+std::vector<float> tiledSlabTriangles(int cells) {
+    Builder b;
+    const float h = 0.5f;
+    const float step = 1.f / static_cast<float>(std::max(1, cells));
+    // The top and bottom in cells x cells squares; the four sides whole.
+    for (const float y : {-h, h}) {
+        for (int i = 0; i < cells; ++i) {
+            for (int j = 0; j < cells; ++j) {
+                const float x0 = -h + step * static_cast<float>(i);
+                const float z0 = -h + step * static_cast<float>(j);
+                b.flatQuad({x0, y, z0}, {x0 + step, y, z0}, {x0 + step, y, z0 + step}, {x0, y, z0 + step});
+            }
+        }
+    }
+    const Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                       {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    b.flatQuad(p[0], p[1], p[2], p[3]);
+    b.flatQuad(p[4], p[5], p[6], p[7]);
+    b.flatQuad(p[0], p[3], p[7], p[4]);
+    b.flatQuad(p[1], p[2], p[6], p[5]);
     return std::move(b.out);
 }
 

@@ -15,6 +15,10 @@ enum class Mesh { Cube, Sphere, Cylinder, Cone, Rock, Count };
 // engine's left-handed frame. `coarse`: fewer facets, for a shape drawn small on screen.
 std::vector<float> meshTriangles(Mesh mesh, bool coarse = false);
 
+// The unit cube with its top and bottom cut into `cells` x `cells` squares: a huge box (the ground) whose
+// vertices lie close enough together for what the lowest step works out per vertex (the fog).
+std::vector<float> tiledSlabTriangles(int cells);
+
 class MeshLibrary {
   public:
     MeshLibrary();

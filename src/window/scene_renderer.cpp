@@ -35,6 +35,13 @@ flat out vec4 vPatternScale;
 uniform mat4 uShadow;
 out vec3 vShadow;
 #endif
+#if STEP == 0
+// The lowest step fogs per vertex (the ground is cut fine enough for it).
+uniform vec3 uCamera;
+uniform int uFog;
+uniform float uFogDensity;
+out float vFog;
+#endif
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -45,6 +52,10 @@ void main() {
     vPatternScale = aPatternScale;
 #ifdef SHADOWS
     vShadow = (uShadow * w).xyz;
+#endif
+#if STEP == 0
+    float d = length(w.xyz - uCamera) * uFogDensity;
+    vFog = uFog == 1 ? clamp(exp(-d * d), 0.0, 1.0) : 1.0;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -73,6 +84,9 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
+#if STEP == 0
+in float vFog;
+#endif
 #ifdef SHADOWS
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
@@ -130,10 +144,14 @@ void main() {
         lit += uSunColor * (sp * sp * 0.22 * min(diffuse * 4.0, 1.0));
     }
 #endif
+#if STEP == 0
+    lit = mix(uFogColor, lit, vFog);
+#else
     if (uFog == 1) {
         float d = length(vWorld - uCamera) * uFogDensity;
         lit = mix(uFogColor, lit, clamp(exp(-d * d), 0.0, 1.0));
     }
+#endif
     fragColor = vec4(lit, vColor.a);
 }
 )";
@@ -240,6 +258,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     // The lowest step's program is built now, so that a shader fault shows at the start.
     if (!r->worldProgram(renderQualityFor(GraphicsStep::Smooth, false), error)) return nullptr;
     r->meshes_ = std::make_unique<MeshLibrary>();
+    r->slab_ = r->meshes_->add(tiledSlabTriangles(16));
     r->instances_ = std::make_unique<PartInstances>();
     const std::vector<unsigned char> texels = noiseTexels();
     r->noise_ = gl::texture8(256, 256, texels.data(), GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
@@ -335,7 +354,8 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
             ++stats_.partsDrawn;
             if (coarse) ++stats_.partsCoarse;
             const float distance = glm::length(bounds.centre - view.eye);
-            instances_->add(solid ? Pass::Solid : Pass::Clear, p.mesh, coarse, instance, distance, huge);
+            const Mesh mesh = huge && p.mesh == Mesh::Cube ? slab_ : p.mesh;
+            instances_->add(solid ? Pass::Solid : Pass::Clear, mesh, coarse, instance, distance, huge);
         }
     }
     instances_->upload();

@@ -83,6 +83,7 @@ class SceneRenderer {
                   const SkyLook& sky, bool fog, const RenderQuality& quality);
 
     std::unique_ptr<MeshLibrary> meshes_;
+    Mesh slab_ = Mesh::Cube;  // a huge box's mesh: the cube cut finer
     std::unique_ptr<SkyCube> sky_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<PartInstances> instances_;
