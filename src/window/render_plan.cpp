@@ -32,7 +32,6 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
         case GraphicsStep::Ultra:
             q.shadowMapSize = 2048;
             q.shadowRange = 80.f;
-            q.softShadows = true;
             q.skyFaceSize = 512;
             q.skyPerPixel = true;
             q.coarsePixels = 6.f;

@@ -17,13 +17,12 @@ enum class GraphicsStep { Smooth = 0, High = 1, Ultra = 2 };
 inline constexpr const char* kGraphicsStepKey = "ShadowSetting";
 
 // What a step costs. The lowest step is the phone-friendly one: the plainest lighting, coarse shapes early
-// and no shadows; the top step lights with a sun highlight and soft shadows and keeps shapes fine farther.
+// and no shadows; the top step lights with a sun highlight and finer shadows and keeps shapes fine farther.
 struct RenderQuality {
     GraphicsStep step = GraphicsStep::Smooth;
     bool shadows = false;      // a shadow map from the level's sun
     int shadowMapSize = 0;     // texels a side
     float shadowRange = 0.f;   // metres round the player that cast and receive shadows
-    bool softShadows = false;  // four filtered taps instead of one
     int skyFaceSize = 256;     // texels a side of each face of the sky's cube map
     bool skyPerPixel = false;  // the sky looked up per pixel (crisp clouds), or per vertex of a dome
     float coarsePixels =

@@ -90,19 +90,12 @@ in float vFog;
 #ifdef SHADOWS
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 // The share of the sun that reaches this point: 1 outside the map.
 float sunlight() {
     if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0)
         return 1.0;
-    vec3 s = vec3(vShadow.xy, vShadow.z - 0.0004);
-#if STEP == 2
-    float t = uShadowTexel;
-    return 0.25 * (texture(uShadowMap, s + vec3(-t, -t, 0.0)) + texture(uShadowMap, s + vec3(t, -t, 0.0)) +
-                   texture(uShadowMap, s + vec3(-t, t, 0.0)) + texture(uShadowMap, s + vec3(t, t, 0.0)));
-#else
-    return texture(uShadowMap, s);
-#endif
+    // One comparing fetch: its linear filter blends the four nearest tests, edges a texel soft.
+    return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0004));
 }
 #endif
 void main() {
@@ -378,8 +371,6 @@ void SceneRenderer::useWorld(unsigned program, const RenderSettings& settings, c
     if (quality.shadows) {
         setMat4(program, "uShadow", view.shadow);
         glUniform1i(glGetUniformLocation(program, "uShadowMap"), 2);
-        glUniform1f(glGetUniformLocation(program, "uShadowTexel"),
-                    0.75f / static_cast<float>(std::max(1, quality.shadowMapSize)));
     }
 }
 

@@ -53,8 +53,6 @@ TEST(RenderPlanTest, EachStepUpAsksForMore) {
     EXPECT_GT(smooth.skipPixels, ultra.skipPixels);
     EXPECT_LT(high.shadowMapSize, ultra.shadowMapSize);
     EXPECT_LT(high.shadowRange, ultra.shadowRange);
-    EXPECT_FALSE(high.softShadows);
-    EXPECT_TRUE(ultra.softShadows);
 }
 
 TEST(RenderPlanTest, BoundsHoldEveryCornerOfThePlacedUnitCube) {
