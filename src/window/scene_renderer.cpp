@@ -271,8 +271,9 @@ unsigned SceneRenderer::worldProgram(const RenderQuality& quality, std::string& 
     std::string defines = "#define STEP " + std::to_string(static_cast<int>(quality.step)) + "\n";
     if (quality.shadows) defines += "#define SHADOWS 1\n";
     const std::string vertex = "#version 330 core\n" + defines + kWorldVertex;
-    const std::string fragment =
-        "#version 330 core\nprecision highp float;\n" + defines + kNoise + kWorldFragment;
+    // The fog's switch is an integer uniform of both stages: OpenGL ES wants the same precision in each.
+    const std::string fragment = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
+                                 defines + kNoise + kWorldFragment;
     program = gl::program(vertex.c_str(), fragment.c_str(), error);
     return program;
 }
