@@ -1,11 +1,12 @@
-// The graphics steps in the window: the same frame of the Meadow looks different at each step, shadows on
-// darken the ground under what stands on it and nothing else, and the lowest step draws fastest.
+// The graphics steps in the window: the same frame of the Meadow looks different at each step, and shadows on
+// darken the ground under what stands on it and nothing else. (What each step costs is measured by
+// bench/fps.sh: timed here, at this size and under the sanitizers, the noise of a shared machine outweighs
+// it.)
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "window/play_fixture.h"
@@ -18,8 +19,7 @@ class GraphicsStepsTest : public PlayWindow {
     // The store as after some play, at `step`; then the settings panel pressed `first` and `second` (the same
     // frames whatever they are: a Smooth first switches the engine's shadows off until the next start), the
     // Meadow's first frames past the briefing, and a screenshot.
-    HuntRun shoot(int step, const std::string& first, const std::string& second, const std::string& shot,
-                  const std::string& options = "") {
+    HuntRun shoot(int step, const std::string& first, const std::string& second, const std::string& shot) {
         const std::filesystem::path data = dir.path() / "data";
         std::filesystem::create_directories(data);
         std::ofstream(data / "prefs.json")
@@ -28,7 +28,7 @@ class GraphicsStepsTest : public PlayWindow {
         return play("wait 6\npress SettingsButton\nframes 10\npress " + first + "GraphicsButton\npress " +
                         second + "GraphicsButton\npress SettingsOkButton\nframes 10\n" + kToMeadow +
                         "look 40 -6\nframes 20\nrender\nscreenshot " + shot + "\n",
-                    "--seed 7 " + options);
+                    "--seed 7");
     }
     // Pixels of the world's part of the picture (below the HUD's top row, above its bottom row).
     template <typename F>
@@ -82,23 +82,6 @@ TEST_F(GraphicsStepsTest, EachStepDrawsTheSameFrameDifferentlyAndShadowsOnlyDark
         count(highShadows, high, [](Rgb on, Rgb off) { return luminance(on) > luminance(off) + 3; });
     EXPECT_GT(darker, area / 400) << "the shade of the tree and the deer";
     EXPECT_LT(lighter, area / 1000);
-}
-
-TEST_F(GraphicsStepsTest, TheLowestStepDrawsFasterThanTheTopStepWithShadows) {
-    const auto drawing = [](const std::string& out) {
-        std::smatch m;
-        const std::regex scene(R"(scene 2 "Mode 1 levels": .* drawing ([0-9.]+) ms)");
-        return std::regex_search(out, m, scene) ? std::stod(m[1]) : -1.0;
-    };
-    const HuntRun smooth = shoot(0, "Smooth", "Smooth", "fast.png", "--report-fps");
-    const HuntRun ultra = shoot(2, "Ultra", "Ultra", "slow.png", "--report-fps");
-    ASSERT_EQ(smooth.code, 0) << smooth.out;
-    ASSERT_EQ(ultra.code, 0) << ultra.out;
-    const double fast = drawing(smooth.out);
-    const double slow = drawing(ultra.out);
-    ASSERT_GT(fast, 0.0) << smooth.out;
-    ASSERT_GT(slow, 0.0) << ultra.out;
-    EXPECT_LT(fast, slow);
 }
 
 }  // namespace
