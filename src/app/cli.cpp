@@ -21,6 +21,7 @@
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "app/store_commands.h"
+#include "app/touch_commands.h"
 #include "app/ui_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
@@ -388,6 +389,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         ScriptRunner runner(*engine, out);
         held.release();
         addScriptCommands(runner, *engine, *session->services, plan.clock);
+        // Headless the script's fingers are the only ones, on the reference canvas; the window has its own.
+        SimulatedAdsNetwork& network = session->services->network();
+        HeadlessTouch touch(*engine, [&network] { return network.adOnScreen() != nullptr; });
+        addTouchCommands(runner, touch);
         runner.setObserver(session->recorder.get());
         std::istringstream script(scriptText);
         std::vector<ScriptCommand> commands;

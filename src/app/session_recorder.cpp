@@ -20,6 +20,8 @@ constexpr std::array<std::string_view, 27> kDriving = {
     "reload", "face",   "click", "drag", "key",    "window", "resize", "screenshot", "where"};
 
 bool drives(std::string_view name) {
+    // A script's fingers reach the game through the controls and the UI's widgets, as the window's do.
+    if (name == "touch") return true;
     for (std::string_view d : kDriving)
         if (d == name) return true;
     return false;

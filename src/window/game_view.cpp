@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/kit.h"
+#include "window/touch_overlay.h"
 
 namespace hunt::window {
 
@@ -54,6 +55,7 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
     const Vec2 pointsToPixels{pointsW > 0 ? pixels.x / static_cast<float>(pointsW) : 1.f,
                               pointsH > 0 ? pixels.y / static_cast<float>(pointsH) : 1.f};
     const float scale = UiLayout::scaleFor(pixels);
+    input_.setCanvas(UiLayout::canvasFor(pixels));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -92,7 +94,8 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
         }
     }
     input_.frame(engine, layout(engine), ads.fullScreen.has_value(), focused_ && !minimized_);
-    window_.captureMouse(input_.wantsCapture());
+    // A player on the touch screen keeps the pointer free: the controls are on screen.
+    window_.captureMouse(input_.wantsCapture() && !input_.touch().revealed());
     if (audio_) audio_->update(engine);
     return signals;
 }
@@ -113,6 +116,8 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
         const PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
         ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
     }
+    if (!freeView_ && input_.touch().revealed() && input_.touchInPlay(engine, layout_))
+        drawTouchControls(*ui_, input_.touch());
     ui_->drawAds(ads);
     if (overlay_) {
         std::vector<std::string> lines = overlayLines_;
