@@ -55,8 +55,9 @@ TouchLayout TouchLayout::forCanvas(Vec2 canvas) {
     const float bottom = canvas.y;
     l.stickHome = {320.f, bottom - 320.f};
     // The right thumb's cluster round the fire button, above the Switch Weapon button (the bottom 124 units
-    // of the right edge) and right of the tip (the middle 960 units of the bottom); the stance row and the
-    // view toggle under the Pause button (the top 124 units of the right edge).
+    // of the right edge) and right of the tip (the middle 960 units of the bottom); the leans, the view
+    // toggle and the stances in a row under the Pause button (the top 124 units of the right edge), so that
+    // the middle of the right half is left to look.
     const auto at = [&](TouchButton b, std::string_view name, std::string_view label, Vec2 centre,
                         float radius, bool held) {
         l.buttons[static_cast<std::size_t>(b)] = {b, name, label, centre, radius, held};
@@ -66,8 +67,8 @@ TouchLayout TouchLayout::forCanvas(Vec2 canvas) {
     at(TouchButton::Reload, "reload", "Reload", {right - 500.f, bottom - 540.f}, 78.f, false);
     at(TouchButton::Jump, "jump", "Jump", {right - 270.f, bottom - 670.f}, 78.f, false);
     at(TouchButton::Use, "use", "Use", {right - 740.f, bottom - 420.f}, 78.f, false);
-    at(TouchButton::LeanLeft, "lean-left", "Lean L", {right - 920.f, bottom - 660.f}, 70.f, true);
-    at(TouchButton::LeanRight, "lean-right", "Lean R", {right - 760.f, bottom - 660.f}, 70.f, true);
+    at(TouchButton::LeanLeft, "lean-left", "Lean L", {right - 830.f, 250.f}, 70.f, true);
+    at(TouchButton::LeanRight, "lean-right", "Lean R", {right - 650.f, 250.f}, 70.f, true);
     at(TouchButton::Camera, "camera", "View", {right - 470.f, 250.f}, 78.f, true);
     at(TouchButton::Crouch, "crouch", "Crouch", {right - 290.f, 250.f}, 78.f, false);
     at(TouchButton::Prone, "prone", "Prone", {right - 110.f, 250.f}, 78.f, false);
@@ -276,6 +277,7 @@ void TouchControls::cancelAll() {
     pinch_ = Pinch{};
     look_ = Vec2{0.f};
     pending_ = TouchIntent{};
+    scrollThisFrame_ = 0.f;
 }
 
 void TouchControls::stopPlay() {
@@ -284,6 +286,7 @@ void TouchControls::stopPlay() {
     pinch_ = Pinch{};
     look_ = Vec2{0.f};
     pending_ = TouchIntent{};
+    scrollThisFrame_ = 0.f;
 }
 
 void TouchControls::startPinch(Finger& a, Finger& b, double now) {
@@ -373,16 +376,19 @@ TouchIntent TouchControls::frame(const TouchContext& c) {
     out.leanRight = pressed(TouchButton::LeanRight);
     const bool newFrame = c.now != lastFrameAt_;
     lastFrameAt_ = c.now;
+    // The zoom axis is read as a frame's amount: asked again before the frame, the answer adds up.
+    if (newFrame) scrollThisFrame_ = 0.f;
     if (pinch_.holding) {
         if (newFrame) ++pinch_.frames;
         const double held = c.now - pinch_.since;
         if (pinch_.zoom != 0.f && held >= kPinchScrollAfter) {
-            out.scroll = pinch_.zoom;
+            scrollThisFrame_ += pinch_.zoom;
             pinch_.zoom = 0.f;
         }
         if (!pinch_.active && held >= kPinchReleaseAfter && pinch_.frames >= kPinchReleaseFrames)
             pinch_ = Pinch{};
     }
+    out.scroll = scrollThisFrame_;
     out.toggleCameraHeld = holdingToggle();
     return out;
 }

@@ -206,7 +206,8 @@ class TouchControls {
         double since = 0.0;
         int frames = 0;  // frames the hold has lasted
     } pinch_;
-    double lastFrameAt_ = -1.0;  // a front end may ask twice between two frames; a frame is counted once
+    float scrollThisFrame_ = 0.f;  // the zoom handed for the coming frame so far
+    double lastFrameAt_ = -1.0;    // a front end may ask twice between two frames; a frame is counted once
 };
 
 }  // namespace hunt
