@@ -11,6 +11,7 @@
 #include "level/ui_button_handler.h"
 #include "platform/kit.h"
 #include "support/content_scenes.h"
+#include "support/recorded_session.h"
 #include "window/input_bridge.h"
 #include "window/play_fixture.h"
 
@@ -172,6 +173,30 @@ TEST_F(TouchWindowTest, TheControlsAreDrawnOnceTouchedInPlayLitWhereHeldAndGoneI
         EXPECT_FALSE(whitish(p->at((320 + 168) / 3, 760 / 3))) << describe(p->at((320 + 168) / 3, 760 / 3));
         EXPECT_FALSE(litOrange(p->at(1650 / 3, (680 + 60) / 3)));
     }
+}
+
+// A session played with fingers in the window, recorded: the fingers went in as what they did to the player
+// and the HUD, and it replays headless to the same log, the same place and the same store.
+TEST_F(TouchWindowTest, ATouchedWindowSessionReplaysHeadlessToTheSameLogAndStore) {
+    const HuntRun played = play(std::string(kToMenu) + kToMeadow +
+                                    "touch down 1 320 760\ntouch move 1 290 600\nframes 30\n"
+                                    "touch down 2 1300 500\ntouch move 2 1360 470\nframes 5\n"
+                                    "touch down 3 1650 680\nframes 2\ntouch up 3\nframes 20\n"
+                                    "touch up 2\ntouch up 1\nframes 10\nbody\n"
+                                    "touch down 4 1760 82\ntouch up 4\nframes 5\n",
+                                "--record '" + file("touched.hunt").string() + "'");
+    ASSERT_EQ(played.code, 0) << played.out;
+    const std::string recording = fileBytes(file("touched.hunt"));
+    EXPECT_NE(recording.find("\npress PauseButton\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find(" fire"), std::string::npos);
+    EXPECT_EQ(recording.find("touch"), std::string::npos);
+    const HuntRun headless = runHunt("--data-dir '" + file("headless").string() + "' run '" +
+                                     file("touched.hunt").string() + "' 2>&1");
+    ASSERT_EQ(headless.code, 0) << headless.out;
+    EXPECT_EQ(logLines(headless.out), logLines(played.out));
+    const auto bodyLine = [](const std::string& out) { return out.substr(out.find(" body at "), 60); };
+    EXPECT_EQ(bodyLine(headless.out), bodyLine(played.out));
+    EXPECT_EQ(fileBytes(file("headless") / "prefs.json"), fileBytes(file("data") / "prefs.json"));
 }
 
 }  // namespace
