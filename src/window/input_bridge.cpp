@@ -117,6 +117,9 @@ PointerState InputBridge::pointer(const UiLayout& layout) const {
     if (e && (e->button || e->slider || e->trigger)) p.hovered = e->object;
     p.pressed = pressed_.get();
     if (Slider* s = dragging_.get()) p.pressed = &s->gameObject();
+    // A finger held on a button lights it as the mouse's press does.
+    for (const TouchControls::Finger& f : touch_.fingers())
+        if (!p.pressed && f.role == TouchControls::Role::Ui) p.pressed = f.widget.get();
     return p;
 }
 
