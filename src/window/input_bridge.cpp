@@ -273,6 +273,8 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
         pressed_.reset();
         dragging_.reset();
     }
+    // Away from the window its fingers' lifts may never come: they are let go of.
+    if (!focused) touch_.cancelAll();
     const TouchContext touchNow = touchContext(engine, layout, adCovers);
     const TouchIntent touch = playerInput_ ? touch_.frame(touchNow) : TouchIntent{};
     const LookController* look = lookOf(engine);

@@ -233,8 +233,8 @@ TEST_F(TouchInLevel, APinchOrATwoFingerDragZoomsTheThirdPersonCamera) {
     EXPECT_EQ(TouchAxes::GetAxis("Mouse Scroll Wheel"), 0.f) << "the axis is back at rest";
 }
 
-// Out of play (the pause card up) the controls take no finger; a finger that held the stick when play
-// stopped is ignored until it lifts, even once play is back.
+// Out of play (the pause card up) the controls take no finger, and the UI takes them all (its buttons and
+// sliders); a finger that held the stick when play stopped is ignored until it lifts, even once play is back.
 TEST_F(TouchInLevel, OutOfPlayOnlyTheUiTakesFingers) {
     playMeadow();
     down(1, {320.f, 760.f});
@@ -252,6 +252,17 @@ TEST_F(TouchInLevel, OutOfPlayOnlyTheUiTakesFingers) {
     EXPECT_EQ(look->rotationX, yaw);
     up(2);
     up(3);
+    // The pause's settings: a finger drags the look sensitivity's slider as the mouse would.
+    tapWidget("PauseSettingsButton");
+    w.frames(2);
+    const UiRect slider = rectOf("SensitivitySlider");
+    down(4, {slider.x + 0.25f * slider.width, slider.centre().y});
+    EXPECT_NEAR(named("SensitivitySlider").getComponent<Slider>()->value(), 0.25f, 1e-3f);
+    move(4, {slider.x + 0.8f * slider.width, slider.centre().y + 40.f});
+    up(4);
+    EXPECT_NEAR(named("SensitivitySlider").getComponent<Slider>()->value(), 0.8f, 1e-3f);
+    tapWidget("PauseSettingsCloseButton");
+    w.frames(2);
     tapWidget("PauseResumeButton");
     w.frames(2);
     ASSERT_GT(w.engine().time().timeScale, 0.f);

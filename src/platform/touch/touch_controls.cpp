@@ -59,19 +59,19 @@ TouchLayout TouchLayout::forCanvas(Vec2 canvas) {
     // toggle and the stances in a row under the Pause button (the top 124 units of the right edge), so that
     // the middle of the right half is left to look.
     const auto at = [&](TouchButton b, std::string_view name, std::string_view label, Vec2 centre,
-                        float radius, bool held) {
-        l.buttons[static_cast<std::size_t>(b)] = {b, name, label, centre, radius, held};
+                        float radius) {
+        l.buttons[static_cast<std::size_t>(b)] = {b, name, label, centre, radius};
     };
-    at(TouchButton::Fire, "fire", "Fire", {right - 270.f, bottom - 400.f}, 130.f, true);
-    at(TouchButton::Aim, "aim", "Aim", {right - 530.f, bottom - 290.f}, 90.f, true);
-    at(TouchButton::Reload, "reload", "Reload", {right - 500.f, bottom - 540.f}, 78.f, false);
-    at(TouchButton::Jump, "jump", "Jump", {right - 270.f, bottom - 670.f}, 78.f, false);
-    at(TouchButton::Use, "use", "Use", {right - 740.f, bottom - 420.f}, 78.f, false);
-    at(TouchButton::LeanLeft, "lean-left", "Lean L", {right - 830.f, 250.f}, 70.f, true);
-    at(TouchButton::LeanRight, "lean-right", "Lean R", {right - 650.f, 250.f}, 70.f, true);
-    at(TouchButton::Camera, "camera", "View", {right - 470.f, 250.f}, 78.f, true);
-    at(TouchButton::Crouch, "crouch", "Crouch", {right - 290.f, 250.f}, 78.f, false);
-    at(TouchButton::Prone, "prone", "Prone", {right - 110.f, 250.f}, 78.f, false);
+    at(TouchButton::Fire, "fire", "Fire", {right - 270.f, bottom - 400.f}, 130.f);
+    at(TouchButton::Aim, "aim", "Aim", {right - 530.f, bottom - 290.f}, 90.f);
+    at(TouchButton::Reload, "reload", "Reload", {right - 500.f, bottom - 540.f}, 78.f);
+    at(TouchButton::Jump, "jump", "Jump", {right - 270.f, bottom - 670.f}, 78.f);
+    at(TouchButton::Use, "use", "Use", {right - 740.f, bottom - 420.f}, 78.f);
+    at(TouchButton::LeanLeft, "lean-left", "Lean L", {right - 830.f, 250.f}, 70.f);
+    at(TouchButton::LeanRight, "lean-right", "Lean R", {right - 650.f, 250.f}, 70.f);
+    at(TouchButton::Camera, "camera", "View", {right - 470.f, 250.f}, 78.f);
+    at(TouchButton::Crouch, "crouch", "Crouch", {right - 290.f, 250.f}, 78.f);
+    at(TouchButton::Prone, "prone", "Prone", {right - 110.f, 250.f}, 78.f);
     return l;
 }
 

@@ -59,7 +59,6 @@ struct TouchButtonPlace {
     std::string_view label;  // what the button shows
     Vec2 centre{0.f};        // canvas units
     float radius = 0.f;      // canvas units; the button takes touches within it
-    bool held = false;       // held while the finger stays (else pressed once as it lands)
 };
 
 // Where the controls sit on a screen canvas: laid out for a phone held in landscape, anchored to the
