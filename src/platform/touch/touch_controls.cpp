@@ -44,6 +44,15 @@ LookController* lookOf(const Engine& engine) {
     return camera ? camera->gameObject().getComponentInParent<LookController>() : nullptr;
 }
 
+// A place a front end reports, kept within a range that no screen reaches and whose differences stay finite;
+// a place that is no number is no place.
+constexpr float kFarthest = 1e6f;
+bool readPlace(Vec2& at) {
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+    at = glm::clamp(at, Vec2{-kFarthest}, Vec2{kFarthest});
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- layout
@@ -127,7 +136,8 @@ void applyTouchIntent(Engine& engine, const TouchIntent& i, const TouchIntent& b
 
 // ---------------------------------------------------------------- fingers
 
-TouchControls::TouchControls() : layout_(TouchLayout::forCanvas(layout_.canvas)) {
+TouchControls::TouchControls()
+    : layout_(TouchLayout::forCanvas({UiLayout::kReferenceWidth, UiLayout::kReferenceHeight})) {
     fingers_.reserve(10);
 }
 
@@ -195,6 +205,7 @@ void TouchControls::uiUp(Finger& f, const TouchContext& c) {
 }
 
 void TouchControls::down(std::int64_t id, Vec2 at, const TouchContext& c) {
+    if (!readPlace(at)) return;
     revealed_ = true;
     if (find(id)) up(id, at, c);  // a finger that never lifted: its old touch ends here
     Finger f;
@@ -236,7 +247,7 @@ void TouchControls::down(std::int64_t id, Vec2 at, const TouchContext& c) {
 
 void TouchControls::move(std::int64_t id, Vec2 at, const TouchContext& c) {
     Finger* f = find(id);
-    if (!f) return;
+    if (!f || !readPlace(at)) return;
     if (!c.inPlay) stopPlay();
     const Vec2 delta = at - f->at;
     f->at = at;
@@ -262,7 +273,7 @@ void TouchControls::move(std::int64_t id, Vec2 at, const TouchContext& c) {
 void TouchControls::up(std::int64_t id, Vec2 at, const TouchContext& c) {
     Finger* f = find(id);
     if (!f) return;
-    f->at = at;
+    if (readPlace(at)) f->at = at;  // else it lifts where it was last
     if (f->role == Role::Ui) uiUp(*f, c);
     // The finger may have been clicked away with its button's scene: find it again.
     f = find(id);

@@ -22,7 +22,8 @@
 // Out of play (a card up, the clock stopped, no player, an ad over the game) only the UI takes fingers; the
 // fingers that held controls when play stopped let go of them and are ignored until they lift.
 //
-// Nothing here allocates per frame once the fingers have been seen: the finger list keeps its room.
+// Nothing here allocates per frame once the fingers have been seen: the finger list keeps its room. A place
+// that is not a number is no event; one far off the screen is held at a million canvas units.
 
 #include <array>
 #include <cstdint>
