@@ -275,9 +275,6 @@ void TouchControls::up(std::int64_t id, Vec2 at, const TouchContext& c) {
     if (!f) return;
     if (readPlace(at)) f->at = at;  // else it lifts where it was last
     if (f->role == Role::Ui) uiUp(*f, c);
-    // The finger may have been clicked away with its button's scene: find it again.
-    f = find(id);
-    if (!f) return;
     const bool pinched = f->role == Role::Pinch;
     fingers_.erase(fingers_.begin() + (f - fingers_.data()));
     if (pinched) endPinch(c.now);
