@@ -29,11 +29,11 @@ class InputMap : public Component {
     bool jumpDown = false;
     bool crouchDown = false;  // the crouch toggle: stand to crouch and back, prone to crouch
     bool proneDown = false;   // the prone toggle: down to prone and back up to standing
-    bool useDown = false;     // use the NPC in front this frame
     bool sprintHold = false;
     bool zoomHold = false;  // aim down sights while held
     bool leanLeftHold = false;
     bool leanRightHold = false;
+    bool useDown = false;  // use the NPC in front this frame
 
     void pressToggleCamera();
     void releaseToggleCamera();
