@@ -127,6 +127,8 @@ void addTouchCommands(ScriptRunner& runner, TouchScreen& screen) {
             TouchLine line;
             return parseTouchLine(c.text, line);
         });
+    // A recording holds what the fingers did, never the fingers.
+    runner.keepOutOfReplays("touch", "drives the touch controls as the player's fingers would");
 }
 
 // ---------------------------------------------------------------- headless

@@ -402,6 +402,16 @@ TEST(TouchCommands, ATouchedSessionRecordedReplaysToTheSameLogAndStore) {
     EXPECT_EQ(replayed.out, played.out);
     EXPECT_EQ(fileBytes(dir.path() / "replayed" / "data" / "prefs.json"),
               fileBytes(dir.path() / "played" / "prefs.json"));
+
+    // A recording that holds fingers was not made by a recorder: it is refused whole.
+    std::ofstream(dir.path() / "replayed" / "fingers.hunt") << recorded << "touch down 1 300 700\n";
+    const HuntRun refused = runHunt("run '" + (dir.path() / "replayed" / "fingers.hunt").string() + "' 2>&1");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(
+        refused.out.find("'touch' drives the touch controls as the player's fingers would, which a replay "
+                         "never does; this recording is refused whole"),
+        std::string::npos)
+        << refused.out;
 }
 
 }  // namespace
