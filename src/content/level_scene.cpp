@@ -10,6 +10,7 @@
 #include "content/cash_watch.h"
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
+#include "content/failure_reason.h"
 #include "content/levels.h"
 #include "content/looks.h"
 #include "content/npc_scene.h"
@@ -100,6 +101,7 @@ Player buildPlayer(Builder& b) {
     motor.leanObj = Ref<GameObject>(head);
     motor.leanCollider = Ref<Collider>(headShape);
     player.addComponent<AimZoom>();
+    player.addComponent<KitHud>();
     AudioSource& music = player.addComponent<AudioSource>();
     music.clip = AudioClip{"Ambience", 90.f};
     music.loop = true;
@@ -145,6 +147,9 @@ Player buildPlayer(Builder& b) {
         handler.reloadTime = w.reloadTime;
         handler.zoomFov = w.zoomFov;
         handler.silentShots = w.silent;
+        // The rifle is aimed through its scope; the bow's grip stays left of the sight line.
+        handler.scope = w.projectile == WeaponHandler::Projectile::Ray;
+        if (w.projectile == WeaponHandler::Projectile::Arrow) handler.aimOffset = Vec3{-0.2f, 0.f, 0.f};
         inventory.weapons.emplace_back(handler);
         selector.weapons.emplace_back(o);
         AudioSource& shot = o.addComponent<AudioSource>();
@@ -209,6 +214,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     zoneShape.size = data.failZone.size;
     zoneShape.center = Vec3{0.f, data.failZone.size.y * 0.5f, 0.f};
     zone.addComponent<playertrigger>();
+    zone.addComponent<EscapeReport>().reasons = Ref<FailureReason>(gm.getComponent<FailureReason>());
     looks::failZone(zone, data.failZone);
 
     // Before the prey, so that anything walking the scene in creation order meets the animals first.
@@ -363,6 +369,7 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     GameObject& failed = b.panel("LevelFailedPanel", c, false);
     Transform* fp = &failed.transform();
     b.text("FailedTitle", fp, "Level Failed", Builder::kTitleSize);
+    Text& failedReason = b.text("FailedReason", fp, "");
     b.button("FailedRestartButton", fp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("FailedSkipButton", fp, "Skip Level (Ad)", nav, &UIButtonHandler::skip);
     b.button("FailedMainMenuButton", fp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
@@ -425,6 +432,9 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     gm.animalImage = Ref<Image>(target);
     gm.otherPanels.emplace_back(hud);
     gm.diePlayer.emplace_back(player.body);
+    FailureReason& why = gm.gameObject().addComponent<FailureReason>();
+    why.player = Ref<PlayerVitals>(player.body->getComponent<PlayerVitals>());
+    why.reasonText = Ref<Text>(failedReason);
 
     for (std::size_t i = 0; i < levels.size(); ++i)
         buildLevel(b, gm, levels[i], static_cast<int>(i));

@@ -106,7 +106,10 @@ const std::vector<LevelSpec>& mode2Levels() {
            0.f,
            {{30.f, 0.f, -2.f}, {36.f, 0.f, 12.f}, {33.f, 0.f, 28.f}}},
           {"Poacher 2", NpcKind::Poacher, {-34.f, 0.f, 30.f}, 90.f}},
-         {{"Poachers Camp", {34.f, 0.f, 34.f}}}},
+         {{"Poachers Camp", {34.f, 0.f, 34.f}}},
+         // Walking from the warden's bank toward the bears, the player sends his followers ahead to the cover
+         // of the driftwood.
+         {{"Driftwood Move Trigger", {{-18.f, 0.f, -8.f}, {8.f, 3.f, 8.f}}, {-14.f, 0.f, 2.f}}}},
         {"Frozen Tundra",
          "Elk",
          {10.f, 0.f, -35.f},

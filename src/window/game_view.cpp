@@ -114,7 +114,10 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
                                    [](const UiElement& e) { return e.layout && e.layout->card; });
     if (look && engine.time().timeScale > 0.f && !modal && !ads.fullScreen && !freeView_) {
         const PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
-        ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
+        if (KitHud* hud = KitHud::Instance.get())
+            ui_->drawHud(engine, *hud, look->thirdPerson);
+        else
+            ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
     }
     if (!freeView_ && input_.touch().revealed() && input_.touchInPlay(engine, layout_))
         drawTouchControls(*ui_, input_.touch());

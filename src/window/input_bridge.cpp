@@ -235,6 +235,7 @@ void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout&
                 case SDLK_SPACE: controls_.jump = controls_.jump || (down && !event.key.repeat); break;
                 case SDLK_c: controls_.crouch = controls_.crouch || (down && !event.key.repeat); break;
                 case SDLK_LCTRL: controls_.prone = controls_.prone || (down && !event.key.repeat); break;
+                case SDLK_e: controls_.use = controls_.use || (down && !event.key.repeat); break;
                 default: break;
             }
             break;
