@@ -303,6 +303,9 @@ TEST_F(TouchInLevel, TheControlsStayClearOfTheHudAndEachOtherAtEveryShape) {
             for (const char* hud :
                  {"PauseButton", "SwitchWeaponButton", "HuntTipButton", "PreyCounter", "TargetPicture"})
                 EXPECT_TRUE(clear(b.centre, b.radius, hudRect(hud))) << hud;
+            // The box of rounds the window draws over the Switch Weapon button.
+            EXPECT_TRUE(clear(b.centre, b.radius, {canvas.x - 400.f, canvas.y - 298.f, 360.f, 150.f}))
+                << "rounds";
             for (const TouchButtonPlace& other : layout.buttons) {
                 if (&other != &b) {
                     EXPECT_GT(glm::length(other.centre - b.centre), other.radius + b.radius) << other.name;
@@ -366,6 +369,21 @@ TEST(TouchCommands, AScriptTouchesTheLevelAndListsTheControls) {
     const HuntRun bad = runHuntScript(dir.path(), "", "frames 2\ntouch down 1 2\n");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.out.find(":2: 'touch' takes down ID X Y"), std::string::npos) << bad.out;
+}
+
+// The use button in River Bend: the warden in front, within reach, hears it and follows.
+TEST(TouchCommands, TheUseButtonUsesTheNpcInFront) {
+    const TempDir dir;
+    const HuntRun run =
+        runHuntScript(dir.path(), "",
+                      "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress Mode2Level1Button\n"
+                      "wait 9\npress BriefingOkButton\nwait 1\n"
+                      "teleport -30 -12\nface Warden\nframes 5\n"
+                      "touch down 1 1180 660\ntouch up 1\nframes 3\nnpc Warden\n");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find(" npc Warden guard (-32.00, 0.20, -12.00) follow yes"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("(last \"Warden: Right behind you\")"), std::string::npos);
 }
 
 // A session played with fingers is recorded as what they did (the player's input, the HUD's presses), and

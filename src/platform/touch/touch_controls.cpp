@@ -64,14 +64,15 @@ TouchLayout TouchLayout::forCanvas(Vec2 canvas) {
     const float bottom = canvas.y;
     l.stickHome = {320.f, bottom - 320.f};
     // The right thumb's cluster round the fire button, above the Switch Weapon button (the bottom 124 units
-    // of the right edge) and right of the tip (the middle 960 units of the bottom); the leans, the view
+    // of the right edge) and the rounds the window shows over it (up to 298 units from the bottom, 400 from
+    // the right), and right of the tip (the middle 960 units of the bottom); the leans, the view
     // toggle and the stances in a row under the Pause button (the top 124 units of the right edge), so that
     // the middle of the right half is left to look.
     const auto at = [&](TouchButton b, std::string_view name, std::string_view label, Vec2 centre,
                         float radius) {
         l.buttons[static_cast<std::size_t>(b)] = {b, name, label, centre, radius};
     };
-    at(TouchButton::Fire, "fire", "Fire", {right - 270.f, bottom - 400.f}, 130.f);
+    at(TouchButton::Fire, "fire", "Fire", {right - 270.f, bottom - 450.f}, 130.f);
     at(TouchButton::Aim, "aim", "Aim", {right - 530.f, bottom - 290.f}, 90.f);
     at(TouchButton::Reload, "reload", "Reload", {right - 500.f, bottom - 540.f}, 78.f);
     at(TouchButton::Jump, "jump", "Jump", {right - 270.f, bottom - 670.f}, 78.f);
