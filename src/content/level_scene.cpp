@@ -11,6 +11,7 @@
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
 #include "content/failure_reason.h"
+#include "content/label_watch.h"
 #include "content/levels.h"
 #include "content/looks.h"
 #include "content/npc_scene.h"
@@ -342,9 +343,12 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     b.button("PauseRestartButton", pp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("PauseMainMenuButton", pp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
     b.button("PauseQuitButton", pp, "Quit", nav, &UIButtonHandler::QuitGame);
+    // The button before the panel it opens, so that the panel, drawn after it, covers it and takes the
+    // clicks that land on both.
+    Button& settingsButton = b.button("PauseSettingsButton", pp, "Settings");
     GameObject& settings = b.panel("PauseSettingsPanel", pp, true);
     Transform* sp = &settings.transform();
-    b.button("PauseSettingsButton", pp, "Settings").onClick.addListener([ref = Ref<GameObject>(settings)] {
+    settingsButton.onClick.addListener([ref = Ref<GameObject>(settings)] {
         if (GameObject* s = ref.get()) s->setActive(true);
     });
     // The settings components sit on the canvas, which stays active: on the panel, which is hidden before
@@ -377,7 +381,11 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     GameObject& win = b.panel("WinPanel", c, false);
     Transform* wp = &win.transform();
     b.text("WinTitle", wp, "Level Complete", Builder::kTitleSize);
-    Text& cash = b.text("CashTotal", wp, "0");
+    // Three totals, each with what it is: the cash at the win (written once, then), the live total, and the
+    // total after the in-level cash reward (its label once it has one).
+    Transform* atWin = &b.line("WinCashLine", wp).transform();
+    b.text("WinCashLabel", atWin, "Cash at the win");
+    Text& cash = b.text("CashTotal", atWin, "0");
     LevelWinController& rewardScreen = win.addComponent<LevelWinController>();
     rewardScreen.rewardText = Ref<Text>(b.textMesh("RewardText", wp, ""));
     rewardScreen.totalCashText = Ref<Text>(b.textMesh("TotalCashText", wp, ""));
@@ -390,7 +398,13 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     b.button("WinRestartButton", wp, "Play Again", nav, &UIButtonHandler::RestartLevel);
     b.button("WinCashRewardButton", wp, "+500 Cash (Ad)", nav, &UIButtonHandler::reward);
     b.button("WinMainMenuButton", wp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
-    Text& rewardIncreased = b.text("RewardIncreasedText", wp, "");
+    Transform* afterReward = &b.line("RewardIncreasedLine", wp).transform();
+    Text& rewardLabel = b.text("RewardIncreasedLabel", afterReward, "After the +500 reward");
+    Text& rewardIncreased = b.text("RewardIncreasedText", afterReward, "");
+    LabelWhenSet& labelled = win.addComponent<LabelWhenSet>();
+    labelled.text = Ref<Text>(rewardIncreased);
+    labelled.label = Ref<GameObject>(rewardLabel.gameObject());
+    rewardLabel.gameObject().setActive(false);
 
     // Where the window draws them: the HUD's corners, the pause settings over the pause card.
     b.overlay(hud);
@@ -409,6 +423,18 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     for (GameObject* card : {&pause, &failed, &win})
         b.place(*card, {0.5f, 0.5f}, {360.f, 0.f});
     b.shortcut(*pp->find("PauseResumeButton")->gameObject().getComponent<Button>(), "Escape");
+    // The paused game shows its pause panel alone: the HUD goes while it is up and comes back on Resume.
+    const auto showHud = [ref = Ref<GameObject>(hud)](bool on) {
+        return [ref, on] {
+            if (GameObject* h = ref.get()) h->setActive(on);
+        };
+    };
+    hud.transform()
+        .find("PauseButton")
+        ->gameObject()
+        .getComponent<Button>()
+        ->onClick.addListener(showHud(false));
+    pp->find("PauseResumeButton")->gameObject().getComponent<Button>()->onClick.addListener(showHud(true));
     cash.color = Color{1.f, 0.84f, 0.3f, 1.f};
 
     GameObject& noLoading = b.panel("NoLoadingPanel", c, false);

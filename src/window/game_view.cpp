@@ -13,8 +13,7 @@ std::unique_ptr<GameView> GameView::create(Window& window, std::string& error) {
     if (!view->scene_) return nullptr;
     view->ui_ = UiRenderer::create(error);
     if (!view->ui_) return nullptr;
-    std::string audioError;
-    view->audio_ = GameAudio::open(audioError);  // silent without a device
+    view->audio_ = GameAudio::open(view->soundProblem_);  // silent without a device
     return view;
 }
 
@@ -55,7 +54,12 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
     const Vec2 pointsToPixels{pointsW > 0 ? pixels.x / static_cast<float>(pointsW) : 1.f,
                               pointsH > 0 ? pixels.y / static_cast<float>(pointsH) : 1.f};
     const float scale = UiLayout::scaleFor(pixels);
-    input_.setCanvas(UiLayout::canvasFor(pixels));
+    std::vector<UiRect> banners;
+    const Vec2 canvas = UiLayout::canvasFor(pixels);
+    for (const BannerOnScreen& b : ads.banners)
+        banners.push_back(bannerRect(b, canvas, ads.canvasUnitsPerDp));
+    input_.setBanners(std::move(banners));
+    input_.setCanvas(canvas);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -93,6 +97,9 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
             input_.handle(e, engine, layout_, pointsToPixels, scale);
         }
     }
+    if (const int clicked = input_.takeBannerClick();
+        clicked >= 0 && static_cast<std::size_t>(clicked) < ads.banners.size())
+        signals.bannerClicked = ads.banners[static_cast<std::size_t>(clicked)].view;
     input_.frame(engine, layout(engine), ads.fullScreen.has_value(), focused_ && !minimized_);
     // A player on the touch screen keeps the pointer free: the controls are on screen.
     window_.captureMouse(input_.wantsCapture() && !input_.touch().revealed());

@@ -88,8 +88,10 @@ void applyControls(Engine& engine, const PlayerControls& c, const PlayerControls
 
 const UiElement* InputBridge::hit(const UiLayout& layout, Vec2 canvas) {
     const std::vector<UiElement>& elements = layout.elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        const UiElement& e = *it;
+    // Under a dialogue nothing else can be reached: what it does not cover is as dead as what it does.
+    const int modal = topmostModal(elements);
+    for (int i = static_cast<int>(elements.size()) - 1; i >= std::max(modal, 0); --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
         if (!e.rect.contains(canvas)) continue;
         if (e.button && e.button->enabled()) return &e;
         if (e.slider && e.slider->enabled()) return &e;
@@ -101,12 +103,22 @@ const UiElement* InputBridge::hit(const UiLayout& layout, Vec2 canvas) {
 
 bool InputBridge::clickShortcut(const UiLayout& layout, const std::string& key) {
     const std::vector<UiElement>& elements = layout.elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!it->button) continue;
-        const KeyShortcut* shortcut = it->object->getComponent<KeyShortcut>();
-        if (shortcut && sameKey(shortcut->key, key) && it->button->enabled()) return it->button->click();
+    const int modal = topmostModal(elements);
+    for (int i = static_cast<int>(elements.size()) - 1; i >= std::max(modal, 0); --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
+        if (!e.button) continue;
+        const KeyShortcut* shortcut = e.object->getComponent<KeyShortcut>();
+        if (shortcut && sameKey(shortcut->key, key) && e.button->enabled()) return e.button->click();
     }
     return false;
+}
+
+int InputBridge::bannerAt(Vec2 canvas) const {
+    // Banners are drawn over the game's UI; the last one drawn is on top.
+    for (int i = static_cast<int>(banners_.size()) - 1; i >= 0; --i) {
+        if (banners_[static_cast<std::size_t>(i)].contains(canvas)) return i;
+    }
+    return -1;
 }
 
 PointerState InputBridge::pointer(const UiLayout& layout) const {
@@ -124,6 +136,9 @@ PointerState InputBridge::pointer(const UiLayout& layout) const {
 }
 
 void InputBridge::pointerDown(const UiLayout& layout) {
+    // A banner takes the touch that lands on it, as on a phone, whatever the game has under it.
+    pressedBanner_ = bannerAt(pointer_);
+    if (pressedBanner_ >= 0) return;
     const UiElement* e = hit(layout, pointer_);
     if (!e) return;
     if (e->slider) {
@@ -136,6 +151,11 @@ void InputBridge::pointerDown(const UiLayout& layout) {
 
 void InputBridge::pointerUp(const UiLayout& layout) {
     dragging_.reset();
+    if (pressedBanner_ >= 0) {
+        if (bannerAt(pointer_) == pressedBanner_) bannerClicked_ = pressedBanner_;
+        pressedBanner_ = -1;
+        return;
+    }
     GameObject* pressed = pressed_.get();
     pressed_.reset();
     if (!pressed) return;
@@ -273,6 +293,7 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
     if (adCovers) {
         pressed_.reset();
         dragging_.reset();
+        pressedBanner_ = -1;
     }
     // Away from the window its fingers' lifts may never come: they are let go of.
     if (!focused) touch_.cancelAll();
