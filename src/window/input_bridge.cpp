@@ -273,6 +273,19 @@ void InputBridge::finger(const SDL_Event& event, Engine& engine, const UiLayout&
     if (adCovers_) context.ui = nullptr;  // nothing under an ad takes a touch
     const Vec2 at{event.tfinger.x * canvas_.x, event.tfinger.y * canvas_.y};
     const std::int64_t id = event.tfinger.fingerId;
+    // A banner takes the touch that lands on it, as the mouse's click, before the game's UI and controls.
+    if (event.type == SDL_FINGERDOWN && !adCovers_ && bannerFinger_ < 0 && bannerAt(at) >= 0) {
+        bannerFinger_ = id;
+        fingerBanner_ = bannerAt(at);
+        return;
+    }
+    if (id == bannerFinger_) {
+        if (event.type == SDL_FINGERUP) {
+            if (bannerAt(at) == fingerBanner_ && !adCovers_) bannerClicked_ = fingerBanner_;
+            bannerFinger_ = -1;
+        }
+        return;
+    }
     if (event.type == SDL_FINGERDOWN)
         touch_.down(id, at, context);
     else if (event.type == SDL_FINGERMOTION)

@@ -121,6 +121,8 @@ class InputBridge {
     double wheelHoldSince_ = 0.0;
     double wheelHoldUntil_ = 0.0;
     TouchControls touch_;
+    std::int64_t bannerFinger_ = -1;  // the finger on a banner, which takes it
+    int fingerBanner_ = -1;
     TouchIntent touchHanded_;  // what the touch controls last asked
     Vec2 canvas_{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight};
 };

@@ -126,6 +126,25 @@ TEST_F(TouchBridgeTest, TheFireButtonShootsAndARealMouseClickPutsTheControlsAway
     EXPECT_EQ(weapons->shotCount, 2);
 }
 
+// A banner takes the finger that lands on it, as the mouse's click: an ad click, never a look.
+TEST_F(TouchBridgeTest, AFingerOnABannerClicksItAndNothingUnderIt) {
+    meadow();
+    const LookController* look = w.engine().findObjectOfType<LookController>();
+    bridge.setBanners({UiRect{1400.f, 400.f, 320.f, 100.f}});
+    const float yaw = look->rotationX;
+    finger(SDL_FINGERDOWN, 7, {1500.f, 450.f});
+    finger(SDL_FINGERMOTION, 7, {1560.f, 460.f});
+    play(1);
+    EXPECT_EQ(look->rotationX, yaw);
+    EXPECT_TRUE(bridge.touch().fingers().empty());
+    finger(SDL_FINGERUP, 7, {1560.f, 460.f});
+    EXPECT_EQ(bridge.takeBannerClick(), 0);
+    // Lifted off the banner, it is no click.
+    finger(SDL_FINGERDOWN, 8, {1500.f, 450.f});
+    finger(SDL_FINGERUP, 8, {1000.f, 700.f});
+    EXPECT_EQ(bridge.takeBannerClick(), -1);
+}
+
 // ---------------------------------------------------------------- in the window
 
 bool whitish(Rgb c) {

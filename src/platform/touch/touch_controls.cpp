@@ -20,11 +20,12 @@ bool tappable(const EventTrigger& t) {
 }
 
 // The widget a touch at `p` reaches, by the mouse's rule: the topmost enabled button, slider or tappable, or
-// a card, which takes what lands on it.
+// a card, which takes what lands on it; under a dialogue nothing else is reached.
 const UiElement* widgetAt(const UiLayout& ui, Vec2 p) {
     const std::vector<UiElement>& elements = ui.elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        const UiElement& e = *it;
+    const int modal = topmostModal(elements);
+    for (int i = static_cast<int>(elements.size()) - 1; i >= std::max(modal, 0); --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
         if (!e.rect.contains(p)) continue;
         if (e.button && e.button->enabled()) return &e;
         if (e.slider && e.slider->enabled()) return &e;
