@@ -376,7 +376,7 @@ TEST(TouchCommands, TheUseButtonUsesTheNpcInFront) {
     const TempDir dir;
     const HuntRun run =
         runHuntScript(dir.path(), "",
-                      "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress Mode2Level1Button\n"
+                      "frames 1\npress PrivacyAcceptButton\nwait 6.1\npress Mode2Level1Button\n"
                       "wait 9\npress BriefingOkButton\nwait 1\n"
                       "teleport -30 -12\nface Warden\nframes 5\n"
                       "touch down 1 1180 660\ntouch up 1\nframes 3\nnpc Warden\n");
