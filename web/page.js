@@ -82,11 +82,11 @@
     preRun: [function () {
       FS.mkdir(dataDir);
       if (record) FS.mkdir("/recording");
-      if (storageRefused) return;
+      // Even a tab that may not save starts from the progress saved so far.
       FS.mount(IDBFS, {}, dataDir);
       addRunDependency("hunt-store");
       FS.syncfs(true, (err) => {
-        if (err) refuseStorage("IndexedDB is not available: " + err);
+        if (err) refuseStorage("IndexedDB is not available: " + (err.message || err));
         removeRunDependency("hunt-store");
       });
     }],
@@ -168,6 +168,8 @@
       try { return FS.readFile(recordPath, { encoding: "utf8" }); } catch (e) { return null; }
     },
     storageRefused: () => storageRefused,
+    // Whether every copy to IndexedDB asked for so far is done.
+    synced: () => !syncing && !syncAgain,
   };
 
   holdStore().then((owner) => {

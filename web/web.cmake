@@ -92,9 +92,12 @@ function(hunt_web_programs)
     -sEXPORTED_FUNCTIONS=_main,_hunt_command,_hunt_command_waiting,_hunt_page_hidden,_free
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,ccall -sMODULARIZE=0 -sINITIAL_MEMORY=67108864
     "SHELL:--preload-file ${HUNT_WEB_PREFIX}/share/fonts@/fonts")
-  set(page_files index.html page.js page.css)
-  foreach(f ${page_files})
-    add_custom_command(TARGET hunt_page POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f} ${page}/${f})
+  set(page_copies)
+  foreach(f index.html page.js page.css)
+    add_custom_command(OUTPUT ${page}/${f} DEPENDS ${CMAKE_SOURCE_DIR}/web/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${page}/${f})
+    list(APPEND page_copies ${page}/${f})
   endforeach()
+  add_custom_target(hunt_page_files ALL DEPENDS ${page_copies})
+  add_dependencies(hunt_page hunt_page_files)
 endfunction()

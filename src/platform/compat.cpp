@@ -101,7 +101,14 @@ std::to_chars_result shortest(char* first, char* last, F value) {
         std::string digits;
         int exponent = 0;
         shortestDigits(std::fabs(value), digits, exponent);
-        const std::string fixed = fixedText(digits, exponent);
+        std::string fixed = fixedText(digits, exponent);
+        // A whole number past its significant digits: the exact digits are as short as the zeros, and the
+        // standard takes the nearer of equally short texts.
+        if (exponent + 1 > static_cast<int>(digits.size())) {
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+            fixed = whole;
+        }
         const std::string scientific = scientificText(digits, exponent);
         text = (value < 0 ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
     }

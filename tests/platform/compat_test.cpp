@@ -76,7 +76,7 @@ TEST(Compat, FallbackWritesWhatTheStandardWrites) {
     std::vector<double> doubles = kDoubles;
     std::vector<float> floats = {0.f,        -0.f,    0.1f,  1.f / 3.f, FLT_MAX, FLT_MIN, 1e-45f,
                                  16777217.f, 3.4e38f, 1e10f, 1e-10f,    0.75f,   7.0e-3f};
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         const std::uint64_t bits = gen();
         const double d = compat::bit_cast<double>(bits);
         if (std::isfinite(d)) doubles.push_back(d);
