@@ -229,3 +229,33 @@ test("a second tab of the game plays without saving, and the first tab's progres
     await b.close();
   }
 });
+
+test("a session recorded on the page (?record=1) replays under node to the same listing of the store", async () => {
+  const { execFileSync } = await import("node:child_process");
+  const { mkdtempSync, rmSync } = await import("node:fs");
+  const { tmpdir } = await import("node:os");
+  await withGame(async (page) => {
+    await waitForGame(page);
+    await command(page, "frames 2");
+    await tap(page, "PrivacyAcceptButton");
+    await command(page, "wait 8");
+    await tap(page, "SettingsButton");
+    await command(page, "wait 1");
+    const onPage = (await command(page, "store")).split("\n").filter((l) => / store (start|save|key) /.test(l));
+    assert.ok(await page.$("#recording:not([hidden]) #save-recording"), "the page offers to save the recording");
+    const recording = await page.evaluate(() => window.hunt.recording());
+    assert.match(recording, /^# A session of Hunt/);
+    assert.match(recording, /\npress PrivacyAcceptButton\n/);
+    assert.match(recording, /\npress SettingsButton\n/);
+    const dir = mkdtempSync(join(tmpdir(), "hunt-replay-"));
+    try {
+      writeFileSync(join(dir, "session.hunt"), recording);
+      const replay = execFileSync("node", [join(pageDir, "..", "hunt.js"), "run", join(dir, "session.hunt")],
+        { cwd: dir, encoding: "utf8" });
+      const replayed = replay.split("\n").filter((l) => / store (start|save|key) /.test(l));
+      assert.deepEqual(replayed, onPage);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }, { query: "?record=1" });
+});
