@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!values.empty()) std::abort();
         return 0;
     }
-    if (values.size() > pf::kMaxKeys) std::abort();
+    if (values.size() > pf::kMaxFileKeys) std::abort();
     for (const auto& [key, value] : values) {
         const std::string* s = std::get_if<std::string>(&value);
         if (!pf::isUtf8(key) || (s && !pf::isUtf8(*s))) std::abort();

@@ -10,6 +10,7 @@
 
 #include "app/ad_services.h"
 #include "app/backstage_commands.h"
+#include "app/data_dir.h"
 #include "app/demo.h"
 #include "app/format.h"
 #include "app/kit_commands.h"
@@ -28,6 +29,7 @@
 #include "content/baked_meshes.h"
 #include "content/scenes.h"
 #include "menus/outside_pages.h"
+#include "platform/analytics/simulated_analytics.h"
 #include "platform/engine.h"
 
 namespace hunt::app {
@@ -80,25 +82,44 @@ std::optional<Session> startSession(const SessionPlan& plan, std::ostream& err) 
         err << "hunt: " << error << "\n";
         return std::nullopt;
     }
-    if (!plan.recordPath.empty()) {
-        session.recorder = SessionRecorder::open(
-            plan.recordPath, sessionHeader(*session.engine, *session.services, plan.ads), error);
-        if (!session.recorder) {
-            err << "hunt: " << error << "\n";
-            return std::nullopt;
-        }
-        session.recorder->attach(*session.engine);
-    }
     content::registerScenes(*session.engine);
     session.engine->navigation().setBakedMeshes(content::bakedMeshes());
     session.engine->scenes().loadScene(0);
     return session;
 }
 
+// --record: the recording is opened only once the session has been accepted (a script checked whole), and
+// before its first frame, so that a refused run leaves the file as it was. False when it cannot be.
+bool startRecording(Session& session, const SessionPlan& plan, std::ostream& err) {
+    if (plan.recordPath.empty()) return true;
+    std::string error;
+    session.recorder = SessionRecorder::open(
+        plan.recordPath, sessionHeader(*session.engine, *session.services, plan.ads), error);
+    if (!session.recorder) {
+        err << "hunt: " << error << "\n";
+        return false;
+    }
+    session.recorder->attach(*session.engine);
+    return true;
+}
+
+// Whether `a` and `b` name one file (through links, hard links included).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 // A run whose progress could not be saved has failed, whatever else it did; so has a recording that could
 // not be written.
 bool reportUnsavedStore(Session& session, std::ostream& err) {
     bool failed = false;
+    SimulatedAnalytics& analytics = session.services->analytics();
+    if (!analytics.writeError().empty()) {
+        err << "hunt: --analytics-out " << options::quoted(analytics.config().outputFile.string()) << ": "
+            << analytics.eventsNotWritten() << (analytics.eventsNotWritten() == 1 ? " event" : " events")
+            << " could not be written (" << analytics.writeError() << ")\n";
+        failed = true;
+    }
     if (session.recorder) {
         if (auto why = session.recorder->finish()) {
             err << "hunt: " << *why << "\n";
@@ -153,35 +174,6 @@ void listWhatIsLeft(ScriptRunner& runner, const Engine& engine) {
     runner.runListings(
         {"ui", "creatures", "animals", "npcs", "agents", "body", "camera", "weapons", "store"});
 }
-
-// --fresh: a data directory of this run's own, made empty under the temporary folder and removed with this
-// object, so that a run starts as a first launch however often it is repeated and touches no one's data.
-class FreshDataDir {
-  public:
-    FreshDataDir() = default;
-    FreshDataDir(const FreshDataDir&) = delete;
-    FreshDataDir& operator=(const FreshDataDir&) = delete;
-    ~FreshDataDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    // Returns the reason when the directory cannot be made.
-    std::optional<std::string> make() {
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec) base = "/tmp";
-        std::string name = (base / "hunt-fresh-XXXXXX").string();
-        if (!::mkdtemp(name.data()))
-            return "--fresh: cannot make a data directory under " + base.string() + ": " +
-                   std::strerror(errno);
-        path_ = name;
-        return std::nullopt;
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // CLI11's own words for a value it could not convert ("Could not convert: --x = v") or a value missing or
 // given twice, said the way ours are.
@@ -345,7 +337,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
             return kExitUsage;
         }
         if (auto bad = readRecordingHeader(scriptText, recording, header)) {
-            err << "hunt: " << scriptPath << ":" << bad->line << ": " << bad->message << "\n";
+            err << "hunt: " << scriptPath << ":" << bad->line << ": " << options::printable(bad->message)
+                << "\n";
             return kExitUsage;
         }
     }
@@ -362,6 +355,15 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
                    "opens none; record without it\n";
             return kExitUsage;
         }
+        // A recording starts empty: over a file this run reads, it would destroy what it is made from.
+        for (const std::string& read : {scripted ? scriptPath : std::string(), plan.ads.adSchedule}) {
+            if (sameFile(plan.recordPath, read)) {
+                err << "hunt: --record: " << options::quoted(plan.recordPath) << " is "
+                    << (read == plan.ads.adSchedule ? "the ad schedule" : "the script") << " this run reads; "
+                    << "record to another file\n";
+                return kExitUsage;
+            }
+        }
     }
     FreshDataDir freshDir;  // before the session, so the directory outlives the engine that writes in it
     // A replay plays in a directory of its own unless told where, and never in the user's.
@@ -371,6 +373,17 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
             return kExitFailedRun;
         }
         plan.dataDir = freshDir.path().string();
+    }
+    // One Hunt at a time on a data directory (app/data_dir.h), decided before anything is read or written
+    // there; a fresh directory is this run's own and locked already.
+    DataDirLock dataDirLock;
+    if (freshDir.path().empty()) {
+        const std::filesystem::path dir =
+            plan.dataDir.empty() ? defaultDataDir() : std::filesystem::path(plan.dataDir);
+        if (dataDirLock.take(dir) == DataDirLock::Outcome::InUse) {
+            err << "hunt: " << dataDirInUse(dir) << "\n";
+            return kExitFailedRun;
+        }
     }
     // The game as the recording has it, played at its pace, never the wall clock's.
     std::optional<ReplayClock> clock;
@@ -395,14 +408,14 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         ScriptRunner runner(*engine, out);
         held.release();
         addScriptCommands(runner, *engine, *session->services, plan.clock);
-        runner.setObserver(session->recorder.get());
-        std::istringstream script(scriptText);
-        std::vector<ScriptCommand> commands;
-        auto failure = runner.parse(script, commands);
+        runner.setReplay(recording);
+        auto failure = runner.check(scriptText);
         // A script refused whole has not played: nothing to save, and the store file is left as it was.
+        if (!failure && !startRecording(*session, plan, err)) return kExitUsage;
+        runner.setObserver(session->recorder.get());
         if (!failure) {
             if (until) engine->haltAt(*until);
-            failure = runner.run(commands);
+            failure = runner.run(scriptText);
             if (!failure && engine->halted()) listWhatIsLeft(runner, *engine);
             // An orderly exit either way: what the game saved stays saved.
             engine->quit();
@@ -411,7 +424,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
             out.flush();
             err << "hunt: " << scriptPath;
             if (failure->line > 0) err << ":" << failure->line;
-            err << ": " << failure->message << "\n";
+            err << ": " << options::printable(failure->message) << "\n";
             reportUnsavedStore(*session, err);
             return kExitUsage;
         }
@@ -463,7 +476,12 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
                                     addScriptCommands(runner, engine, services, replayClock);
                                 },
                                 [&held] { held.release(); },
-                                session->recorder.get(),
+                                [&session, &plan, &err](PlaySession& s) {
+                                    if (!startRecording(*session, plan, err)) return false;
+                                    s.recorder = session->recorder.get();
+                                    return true;
+                                },
+                                nullptr,
                                 recording,
                                 until,
                                 [&engine](ScriptRunner& runner) { listWhatIsLeft(runner, engine); }};
@@ -476,7 +494,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
     ScopedLogSink attached(console);
     held.release();
     auto session = startSession(plan, err);
-    if (!session) return kExitUsage;
+    if (!session || !startRecording(*session, plan, err)) return kExitUsage;
     Engine* engine = session->engine.get();
     DemoOptions demoOptions;
     demoOptions.network = &session->services->network();

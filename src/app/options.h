@@ -37,6 +37,17 @@ inline std::string quoted(std::string_view text) {
     return out + "'";
 }
 
+// Text from a file or the user, whole, with control characters (an escape, a NUL) shown as '?', so that it
+// cannot drive the terminal it is printed on.
+inline std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '?';
+    }
+    return out;
+}
+
 // A whole number from `min` to `max`, both included.
 inline std::optional<std::string> parseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max,
                                                    std::int64_t& out) {

@@ -39,8 +39,11 @@ struct PlaySession {
     std::function<void(ScriptRunner&)> addScriptCommands;
     // Hands over the log lines held so far; a front end calls it once its own sink is attached.
     std::function<void()> logAttached;
-    // --record: what the front end does on the player's behalf between frames (background, foreground) goes
-    // to it, and so does every script command; null when the session is not recorded.
+    // --record: opens the recording and sets `recorder`, once the session is accepted (a script checked
+    // whole) and before its first frame; false, said on `err` already, when it cannot be opened.
+    std::function<bool(PlaySession&)> startRecording;
+    // What the front end does on the player's behalf between frames (background, foreground) goes to it,
+    // and so does every script command; null when the session is not recorded.
     SessionRecorder* recorder = nullptr;
     // The script is a recording: it plays alone, without the player's input or the window's comings and
     // goings, which would make another session of it.

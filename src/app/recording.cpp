@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,6 +12,7 @@
 #include "app/player_kit.h"
 #include "platform/compat.h"
 #include "platform/consent/simulated_consent.h"
+#include "platform/engine/file_io.h"
 #include "platform/engine/prefs_format.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
@@ -483,10 +483,8 @@ std::optional<std::string> prepareDataDir(const RecordingHeader& header,
                    "replay plays in a fresh one)";
     }
     const auto put = [&where](const fs::path& file, const std::string& text) -> std::optional<std::string> {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) return where + ": cannot write " + file.filename().string();
+        if (auto failure = writeFileAtomically(file, text))
+            return where + ": cannot write " + file.filename().string() + ": " + failure->describe();
         return std::nullopt;
     };
     prefs_format::Values values;

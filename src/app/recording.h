@@ -14,6 +14,11 @@
 // frames, `press`, `slide` and `tap` for the UI, `background` and `foreground`, and a scripted session's own
 // commands that change the game without the player's hands (`kill`, `teleport`, ...) or list it.
 //
+// A recording is a file anyone may send, so its replay runs nothing that reaches outside the game: a command
+// that writes a file or drives the window as the player's hands would (ScriptRunner::keepOutOfReplays) makes
+// the whole recording refused before anything plays, and a replay opens no page (--open-urls is refused
+// beside one). What it may change is the game alone, in a data directory of its own.
+//
 // INPUT is a list of what changed, each item once at most: `m X Y` the move stick, `l YAW PITCH` where the
 // view looks (degrees), `s AXIS` the scroll axis, `+NAME` or `-NAME` a control held or let go (sprint, aim,
 // lean-left, lean-right, trigger, toggle), and the presses fire, reload, jump, crouch, prone and camera (a

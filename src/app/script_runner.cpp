@@ -142,6 +142,10 @@ void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler, 
     commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler), std::move(check)});
 }
 
+void ScriptRunner::keepOutOfReplays(std::string name, std::string what) {
+    outOfReplays_.insert_or_assign(std::move(name), std::move(what));
+}
+
 void ScriptRunner::print(std::string_view kind, std::string_view text) {
     out_ << stamp(engine_.time().realtimeSinceStartup) << ' ' << kind << ' ' << text << '\n';
 }
@@ -152,6 +156,26 @@ std::optional<ScriptArg> ScriptRunner::argument(std::string_view name) const {
     return it->second.arg;
 }
 
+std::optional<ScriptError> ScriptRunner::parseLine(std::string_view raw, int number, ScriptCommand& cmd,
+                                                   bool& blank) const {
+    const std::string line = trimBlanks(raw.substr(0, raw.find('#')));
+    blank = line.empty();
+    if (blank) return std::nullopt;
+    const auto space = line.find_first_of(" \t");
+    cmd = ScriptCommand{number, line.substr(0, space),
+                        space == std::string::npos ? "" : trimBlanks(line.substr(space))};
+    const auto it = commands_.find(cmd.name);
+    if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
+    if (const auto out = outOfReplays_.find(cmd.name); replay_ && out != outOfReplays_.end())
+        return ScriptError{number, "'" + cmd.name + "' " + out->second +
+                                       ", which a replay never does; this recording is refused whole"};
+    if (auto error = parseArgument(it->second.arg, cmd)) return ScriptError{number, *error};
+    if (it->second.check) {
+        if (auto error = it->second.check(cmd)) return ScriptError{number, *error};
+    }
+    return std::nullopt;
+}
+
 std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
                                                std::vector<ScriptCommand>& commands) const {
     std::string raw;
@@ -159,32 +183,69 @@ std::optional<ScriptError> ScriptRunner::parse(std::istream& script,
     while (std::getline(script, raw)) {
         if (number == std::numeric_limits<int>::max()) return ScriptError{0, "the script has too many lines"};
         ++number;
-        const std::string line = trimBlanks(raw.substr(0, raw.find('#')));
-        if (line.empty()) continue;
-        const auto space = line.find_first_of(" \t");
-        ScriptCommand cmd{number, line.substr(0, space),
-                          space == std::string::npos ? "" : trimBlanks(line.substr(space))};
-        const auto it = commands_.find(cmd.name);
-        if (it == commands_.end()) return ScriptError{number, "unknown command '" + cmd.name + "'"};
-        if (auto error = parseArgument(it->second.arg, cmd)) return ScriptError{number, *error};
-        if (it->second.check) {
-            if (auto error = it->second.check(cmd)) return ScriptError{number, *error};
-        }
-        commands.push_back(std::move(cmd));
+        ScriptCommand cmd;
+        bool blank = false;
+        if (auto error = parseLine(raw, number, cmd, blank)) return error;
+        if (!blank) commands.push_back(std::move(cmd));
     }
     // getline ends on a read error as on the end of the file; only the stream's state tells them apart.
     if (script.bad()) return ScriptError{0, "the script could not be read to its end"};
     return std::nullopt;
 }
 
+namespace {
+
+// Calls `each(line, number)` for every line of `text`, until it returns an error or asks to stop.
+template <class Each>
+std::optional<ScriptError> eachLine(std::string_view text, Each each) {
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (number == std::numeric_limits<int>::max()) return ScriptError{0, "the script has too many lines"};
+        ++number;
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        bool stop = false;
+        if (auto error = each(text.substr(at, end - at), number, stop)) return error;
+        if (stop) break;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptError> ScriptRunner::check(std::string_view text) const {
+    ScriptCommand cmd;
+    return eachLine(text, [&](std::string_view raw, int number, bool&) {
+        bool blank = false;
+        return parseLine(raw, number, cmd, blank);
+    });
+}
+
+std::optional<ScriptError> ScriptRunner::run(std::string_view text) {
+    ScriptCommand cmd;
+    return eachLine(text, [&](std::string_view raw, int number, bool& stop) -> std::optional<ScriptError> {
+        bool blank = false;
+        if (auto error = parseLine(raw, number, cmd, blank)) return error;
+        if (blank) return std::nullopt;
+        stop = engine_.quitRequested() || engine_.halted();
+        if (stop) return std::nullopt;
+        return runOne(cmd);
+    });
+}
+
+std::optional<ScriptError> ScriptRunner::runOne(const ScriptCommand& cmd) {
+    const Entry& entry = commands_.at(cmd.name);
+    if (observer_) observer_->commandStarting(cmd, entry.arg);
+    auto failure = entry.handler(cmd);
+    if (observer_) observer_->commandEnded(cmd);
+    if (failure) return ScriptError{cmd.line, *failure};
+    return std::nullopt;
+}
+
 std::optional<ScriptError> ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& cmd : commands) {
         if (engine_.quitRequested() || engine_.halted()) break;
-        const Entry& entry = commands_.at(cmd.name);
-        if (observer_) observer_->commandStarting(cmd, entry.arg);
-        auto failure = entry.handler(cmd);
-        if (observer_) observer_->commandEnded(cmd);
-        if (failure) return ScriptError{cmd.line, *failure};
+        if (auto failure = runOne(cmd)) return failure;
     }
     return std::nullopt;
 }
@@ -329,6 +390,11 @@ std::optional<std::string> readScriptFile(const std::string& path, std::string& 
         text.append(buf, static_cast<std::size_t>(n));
         // The file may have grown since it was measured.
         if (text.size() > kMaxScriptBytes) return "cannot run " + name + ": it is too large for a script";
+    }
+    // A carriage return alone ends a line too (an old editor's line ends): read as one line, the whole
+    // file would be the comment that starts it, and play nothing. One before a newline is trimmed anyway.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
     }
     return std::nullopt;
 }

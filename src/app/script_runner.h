@@ -131,6 +131,12 @@ class ScriptRunner {
 
     // Later features add their own commands here.
     void addCommand(std::string name, ScriptArg arg, Handler handler, Checker check = {});
+    // A command that reaches outside the game (writes a file, drives the window as a hand would): a
+    // recording, a file that comes from anyone, may not hold it, and one that does is refused whole before
+    // anything plays. `what` says what it does ("writes a file").
+    void keepOutOfReplays(std::string name, std::string what);
+    // The script to be checked is a recording being replayed.
+    void setReplay(bool replay) { replay_ = replay; }
     // What the command takes, or nothing for a command that is not there.
     std::optional<ScriptArg> argument(std::string_view name) const;
 
@@ -140,6 +146,11 @@ class ScriptRunner {
     // Runs the commands in order; stops early, without an error, once the game quits or the engine is
     // halted (a replay stopped at --until).
     std::optional<ScriptError> run(const std::vector<ScriptCommand>& commands);
+    // The same two steps over a script's text without holding its commands: `check` refuses it whole as
+    // parse does, and `run` then reads each line again as it comes to it, so that a long recording (a line a
+    // frame) replays in about the memory of its text.
+    std::optional<ScriptError> check(std::string_view text) const;
+    std::optional<ScriptError> run(std::string_view text);
     void setObserver(ScriptObserver* observer) { observer_ = observer; }
     // Runs these commands that take no argument now, whatever became of the run, unheard by the observer;
     // those with nothing to list here (no player in the menu) are left out.
@@ -156,10 +167,16 @@ class ScriptRunner {
         Checker check;
     };
     void addBuiltins();
+    // One line: `blank` when it holds no command, else the command in `cmd`, checked.
+    std::optional<ScriptError> parseLine(std::string_view raw, int number, ScriptCommand& cmd,
+                                         bool& blank) const;
+    std::optional<ScriptError> runOne(const ScriptCommand& cmd);
 
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Entry, std::less<>> commands_;
+    std::map<std::string, std::string, std::less<>> outOfReplays_;
+    bool replay_ = false;
     std::unique_ptr<Sink> sink_;
     ScriptObserver* observer_ = nullptr;
 };
@@ -176,9 +193,9 @@ EventTrigger* tappable(const Engine& engine, std::string_view name);
 // A script is a text file someone wrote by hand; anything far larger is a mistake (a log, a core file).
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
-// Reads the script file at `path` whole into `text`. Refuses what is not a readable regular file (a
-// directory, a pipe, a device, a file the user may not read) and a file over kMaxScriptBytes, returning a
-// message that names the file and the reason.
+// Reads the script file at `path` whole into `text`; a carriage return alone ends a line as a newline does.
+// Refuses what is not a readable regular file (a directory, a pipe, a device, a file the user may not read)
+// and a file over kMaxScriptBytes, returning a message that names the file and the reason.
 std::optional<std::string> readScriptFile(const std::string& path, std::string& text);
 
 }  // namespace hunt::app

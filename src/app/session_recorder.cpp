@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/compat.h"
 #include "platform/engine.h"
+#include "platform/engine/file_io.h"
 
 namespace hunt::app {
 
@@ -37,9 +40,16 @@ std::string sliderValue(float v) {
 
 std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::string& path, const RecordingHeader& header,
                                                        std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    int fd = -1;
+    if (auto failure = openOutputStream(path, fd)) {
+        error = "--record '" + path + "': cannot write the recording there: " +
+                (failure->what == "it cannot be opened" ? std::strerror(failure->error) : failure->what);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
     if (!file) {
         error = "--record '" + path + "': cannot write the recording there: " + std::strerror(errno);
+        ::close(fd);
         return nullptr;
     }
     std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(file, path, header.realtime));
@@ -68,6 +78,15 @@ void SessionRecorder::attach(Engine& engine) {
 
 void SessionRecorder::write(const std::string& line) {
     if (!file_ || !failed_.empty()) return;
+    // A recording its own replay would refuse is no recording: it ends, whole lines only, at the most a
+    // replay reads, and the run says so.
+    if (written_ + line.size() > kMaxScriptBytes) {
+        failed_ = "--record '" + path_ + "': the recording reached " + std::to_string(kMaxScriptBytes >> 20) +
+                  " MB, the most a replay reads, and ends there; the rest of the session is not in it";
+        Log::warning("Recording: " + failed_.substr(failed_.find(": ") + 2));
+        return;
+    }
+    written_ += line.size();
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size())
         failed_ = "--record '" + path_ + "': the recording could not be written: " + std::strerror(errno);
 }

@@ -11,7 +11,9 @@
 // drive the player, the frames or the window are not, since what they did is written already.
 //
 // The file is written as the session goes and flushed at the end of every frame, so a session that crashes
-// leaves its recording up to its last frame.
+// leaves its recording up to its last frame. It never grows past kMaxScriptBytes, the most a replay reads: a
+// session longer than that (hours at the wall clock's pace) is recorded up to there, and the run fails
+// saying so. A pipe that nothing reads is refused when the recording opens, rather than waited for.
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +29,8 @@ namespace hunt::app {
 
 class SessionRecorder : public SessionObserver, public ScriptObserver {
   public:
-    // Opens (or truncates) `path` and writes the header; null with the reason in `error`.
+    // Opens (or empties) `path` and writes the header; null with the reason in `error`. Called only once the
+    // session has been accepted, so that a refused run leaves the file as it was.
     static std::unique_ptr<SessionRecorder> open(const std::string& path, const RecordingHeader& header,
                                                  std::string& error);
     ~SessionRecorder() override;
@@ -68,6 +71,7 @@ class SessionRecorder : public SessionObserver, public ScriptObserver {
     int passThrough_ = 0;  // a script command written as it is runs: what it does replays with it
     bool warnedFrames_ = false;
     std::string failed_;  // the first write that failed
+    std::size_t written_ = 0;
 };
 
 }  // namespace hunt::app

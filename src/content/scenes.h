@@ -3,6 +3,7 @@
 // (menu, level select of both modes, settings, exit), and the two level scenes, each holding every level of
 // its mode.
 
+#include <string_view>
 #include <vector>
 
 namespace hunt {
@@ -14,7 +15,13 @@ namespace hunt::content {
 
 struct LevelSpec;
 
+// Also tells the store which keys are the game's own (isOwnStoreKey).
 void registerScenes(Engine& engine);
+
+// The store keys the game itself keeps: progress ("TotalCash", "level" + N, "level2_" + N, "levelNo"), the
+// privacy acceptance, the settings, the removed ads and the bonus counter. A store full of other keys keeps
+// room for these.
+bool isOwnStoreKey(std::string_view key);
 
 void buildLaunchScene(Engine& engine);
 void buildMainMenuScene(Engine& engine);

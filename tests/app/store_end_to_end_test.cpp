@@ -187,7 +187,7 @@ TEST(StoreEndToEnd, OddStoreFilesEachGetTheirMessageTheirExitCodeAndAreLeftAsThe
         asideRow("nested inside the store",
                  R"({"version": 1, "values": {}, "x": )" + std::string(100000, '['),
                  "nested deeper than 16 levels"),
-        asideRow("many keys", keys(100001), "more than 100000 keys"),
+        asideRow("many keys", keys(prefs_format::kMaxFileKeys + 1), "more than 101024 keys"),
         asideRow("truncated", R"({"version": 1, "values": {"TotalCash": {"int": 5)",
                  "not valid JSON (at byte 49)"),
         asideRow("binary",

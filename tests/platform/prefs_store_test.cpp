@@ -485,8 +485,9 @@ TEST_F(PrefsStoreTest, HostileFilesUnderTheCapLoadOrAreKeptAsideQuickly) {
         {"63 MB of [", std::string(63 * 1024 * 1024, '['), false},
         {"nested 17 deep", nested(16), false},
         {"nested 16 deep", nested(15), true},
-        {"100001 keys", keys(100001), false},
-        {"100000 keys, the most a store holds", keys(100000), true},
+        {"101025 keys", keys(prefs_format::kMaxFileKeys + 1), false},
+        {"101024 keys, the most a store holds (the last 1024 the game's own)",
+         keys(prefs_format::kMaxFileKeys), true},
         // The JSON reader holds a token whole, and more than once: these are cut off at the bound.
         {"a string past the bound",
          R"({"version": 1, "values": {"Name": {"string": ")" +

@@ -12,6 +12,7 @@
 #include "app/ad_services.h"
 #include "app/cli.h"
 #include "app/demo.h"
+#include "app/options.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "platform/engine.h"
@@ -359,6 +360,10 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         pump();
         return std::nullopt;
     });
+    // A recording is a file anyone may send: its replay plays the recorded session alone and writes nothing.
+    runner.keepOutOfReplays("screenshot", "writes a file");
+    for (const char* hand : {"click", "drag", "key", "resize", "window"})
+        runner.keepOutOfReplays(hand, "drives the window as the player's hands would");
 }
 
 // Runs the session's script in the window. A script refused whole has not played: it leaves the engine
@@ -368,14 +373,18 @@ int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& ref
     s.logAttached();
     s.addScriptCommands(runner);
     loop.addCommands(runner);
-    runner.setObserver(s.recorder);
-    std::istringstream script(s.script);
-    std::vector<ScriptCommand> commands;
-    auto failure = runner.parse(script, commands);
+    runner.setReplay(s.replay);
+    auto failure = runner.check(s.script);
     refused = failure.has_value();
+    // Only an accepted script is recorded: a refused one leaves the recording's file as it was.
+    if (!failure && s.startRecording && !s.startRecording(s)) {
+        refused = true;
+        return kExitUsage;
+    }
+    runner.setObserver(s.recorder);
     if (!failure) {
         if (s.until) s.engine.haltAt(*s.until);
-        failure = runner.run(commands);
+        failure = runner.run(s.script);
         if (!failure && s.engine.halted()) {
             s.listWhatIsLeft(runner);
             runner.print("until",
@@ -390,7 +399,7 @@ int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& ref
     s.out.flush();
     s.err << "hunt: " << path;
     if (failure->line > 0) s.err << ":" << failure->line;
-    s.err << ": " << failure->message << "\n";
+    s.err << ": " << options::printable(failure->message) << "\n";
     return kExitUsage;
 }
 
@@ -428,7 +437,10 @@ int WindowFrontEnd::play(PlaySession& s) {
 
     int code = kExitOk;
     bool refused = false;
-    if (options_.autopilot) {
+    if (options_.script.empty() && s.startRecording && !s.startRecording(s)) {
+        code = kExitUsage;
+        refused = true;
+    } else if (options_.autopilot) {
         DemoOptions demo;
         demo.network = &s.services.network();
         demo.analytics = &s.services.analytics();

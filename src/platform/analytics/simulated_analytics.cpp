@@ -4,7 +4,10 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "platform/engine/engine.h"
+#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 
 namespace hunt {
@@ -33,17 +36,16 @@ std::string_view dependencyStatusName(DependencyStatus status) {
 SimulatedAnalytics::SimulatedAnalytics(Engine& engine, AnalyticsConfig config)
     : AttachedService(engine), config_(std::move(config)) {
     if (!config_.outputFile.empty()) {
-        errno = 0;
-        out_.open(config_.outputFile, std::ios::out | std::ios::trunc);
-        outputOpen_ = out_.is_open();
-        if (!outputOpen_) {
-            const int err = errno;
-            std::error_code ec;
-            outputError_ = std::filesystem::is_directory(config_.outputFile, ec) ? "it is a directory"
-                           : err != 0                                            ? std::strerror(err)
-                                                                                 : "it cannot be opened";
+        if (auto failure = openOutputStream(config_.outputFile, outputFd_)) {
+            // "it is a directory", "it is a pipe that nothing reads", or the system's reason.
+            outputError_ =
+                failure->what == "it cannot be opened" ? std::strerror(failure->error) : failure->what;
         }
     }
+}
+
+SimulatedAnalytics::~SimulatedAnalytics() {
+    if (outputFd_ >= 0) ::close(outputFd_);
 }
 
 void SimulatedAnalytics::checkDependencies(std::function<void(DependencyStatus)> onComplete) {
@@ -62,17 +64,31 @@ void SimulatedAnalytics::logEvent(const std::string& name,
         return;
     }
     AnalyticsEvent event{queue().now(), name, std::move(parameter)};
-    if (outputOpen_) {
+    if (outputFd_ >= 0) {
         nlohmann::json line;
         line["time"] = event.time;
         line["name"] = event.name;
         line["parameters"] = nlohmann::json::object();
         if (event.parameter) line["parameters"][event.parameter->first] = event.parameter->second;
         // Invalid UTF-8 in a name is replaced rather than thrown over: the event is still worth keeping.
-        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out_.flush();
+        writeLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
     }
     events_.push_back(std::move(event));
+}
+
+void SimulatedAnalytics::writeLine(const std::string& line) {
+    // Written whole as it is accepted (no buffer to lose in a crash). After the first failure nothing more
+    // is tried: a file that lost one event is no record of the run, and the failure is what is reported.
+    if (!writeError_.empty()) {
+        ++eventsNotWritten_;
+        return;
+    }
+    if (const int err = writeAllTo(outputFd_, line); err != 0) {
+        writeError_ = std::strerror(err);
+        ++eventsNotWritten_;
+        Log::error("Analytics: the events could not be written to '" + config_.outputFile.string() +
+                   "': " + writeError_);
+    }
 }
 
 void FirebaseApp::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {

@@ -7,14 +7,15 @@
 //     {"time":12.5,"name":"Ad Action = Show","parameters":{", Ad Type = Banner ":", Formate = ..."}}
 //
 // "time" is the engine's real time in seconds; "parameters" is empty for an event without one. When the
-// file cannot be opened the events stay in memory only and outputError() says why; the hunt command
-// refuses to start then rather than lose them silently.
+// file cannot be opened (a pipe that nothing reads included, which is refused rather than waited for) the
+// events stay in memory only and outputError() says why; the hunt command refuses to start then rather
+// than lose them silently. A write that fails (a full disk) is logged once as an error, nothing more is
+// written, and writeError() says why, so that the run reports it and fails.
 //
 // One service is attached at a time (the one constructed last).
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,10 +45,16 @@ struct AnalyticsEvent {
 class SimulatedAnalytics : public AttachedService<SimulatedAnalytics> {
   public:
     SimulatedAnalytics(Engine& engine, AnalyticsConfig config = {});
+    ~SimulatedAnalytics() override;
+    SimulatedAnalytics(const SimulatedAnalytics&) = delete;
+    SimulatedAnalytics& operator=(const SimulatedAnalytics&) = delete;
 
     AnalyticsConfig& config() { return config_; }
     // Why the output file could not be opened; empty when it is open or none was named.
     const std::string& outputError() const { return outputError_; }
+    // Why an event could not be written to the output file, and how many were not; empty and 0 when all were.
+    const std::string& writeError() const { return writeError_; }
+    int eventsNotWritten() const { return eventsNotWritten_; }
 
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     int rejectedEvents() const { return rejected_; }
@@ -72,9 +79,12 @@ class SimulatedAnalytics : public AttachedService<SimulatedAnalytics> {
     int checks_ = 0;
     int rejected_ = 0;
     std::vector<AnalyticsEvent> events_;
-    std::ofstream out_;
-    bool outputOpen_ = false;
+    void writeLine(const std::string& line);
+
+    int outputFd_ = -1;
     std::string outputError_;
+    std::string writeError_;
+    int eventsNotWritten_ = 0;
 };
 
 }  // namespace hunt

@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 
 namespace hunt {
@@ -48,18 +47,20 @@ SimulatedConsent::SimulatedConsent(Engine& engine, ConsentConfig config)
 
 void SimulatedConsent::loadStoredDecision() {
     if (config_.storeFile.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(config_.storeFile, ec)) return;
-    std::ifstream in(config_.storeFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    bool found = false;
+    // Read as the store reads its file: a pipe or a device planted there must neither hang the start nor
+    // fill the memory, and a decision is a few dozen bytes.
+    const auto failure = readSmallFile(config_.storeFile, kMaxStoreFileBytes, text, found);
+    if (!found && !failure) return;
+    const auto json = failure ? nlohmann::json(nullptr) : nlohmann::json::parse(text, nullptr, false);
     ConsentStatus stored = ConsentStatus::Unknown;
-    if (!in || json.is_discarded() || !json.is_object() || !json.contains("consentStatus") ||
+    if (failure || json.is_discarded() || !json.is_object() || !json.contains("consentStatus") ||
         !json["consentStatus"].is_string() ||
         !statusNamed(json["consentStatus"].get<std::string>(), stored)) {
         Log::warning("Consent SDK: the stored consent decision in '" + config_.storeFile.string() +
-                     "' cannot be read; asking again.");
+                     "' cannot be read" + (failure ? " (" + failure->describe() + ")" : std::string()) +
+                     "; asking again.");
         return;
     }
     status_ = stored;
@@ -67,28 +68,11 @@ void SimulatedConsent::loadStoredDecision() {
 
 void SimulatedConsent::storeDecision() {
     if (config_.storeFile.empty()) return;
-    // Written beside the file and renamed over it, so a crash leaves the old decision or the new one.
-    const std::filesystem::path temp = config_.storeFile.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"consentStatus", std::string(consentStatusName(status_))}}.dump() << '\n';
-        out.flush();
-        if (!out) {
-            const int err = errno;
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            Log::warning("Consent SDK: cannot keep the consent decision in '" + config_.storeFile.string() +
-                         "': " + std::strerror(err));
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, config_.storeFile, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+    const std::string text =
+        nlohmann::json{{"consentStatus", std::string(consentStatusName(status_))}}.dump() + "\n";
+    if (auto failure = writeFileAtomically(config_.storeFile, text)) {
         Log::warning("Consent SDK: cannot keep the consent decision in '" + config_.storeFile.string() +
-                     "': " + ec.message());
+                     "': " + failure->describe());
     }
 }
 

@@ -6,11 +6,14 @@
 //
 // The user's answer to the form is kept in `storeFile`, as a consent SDK keeps it on the device, and read
 // back by the next run's service as its stored status. The file is JSON, {"consentStatus": "Obtained"};
-// one that cannot be read counts as no decision (with a warning) and is replaced at the next answer.
+// one that cannot be read (not a regular file, over kMaxStoreFileBytes, not JSON) counts as no decision (with
+// a warning, and the form is asked again) and is replaced at the next answer. Both go through the game's file
+// helpers (platform/engine/file_io.h), as the store's file does.
 // Only answers are kept: "not required" is what an update finds, not a decision.
 //
 // One service is attached at a time (the one constructed last).
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,6 +41,8 @@ struct ConsentConfig {
 class SimulatedConsent : public AttachedService<SimulatedConsent> {
   public:
     static constexpr const char* kStoreFileName = "consent.json";
+    // A decision is a few dozen bytes; anything far larger there is not one.
+    static constexpr std::size_t kMaxStoreFileBytes = 64 * 1024;
 
     // A decision found in the store file replaces `storedStatus` unless that was set explicitly.
     SimulatedConsent(Engine& engine, ConsentConfig config = {});

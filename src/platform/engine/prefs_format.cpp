@@ -160,7 +160,8 @@ bool StoreReader::key(std::string& k) {
             member_ = k == "version" ? Member::Version : k == "values" ? Member::Values : Member::Unknown;
             return true;
         case At::Values:
-            if (++keysSeen_ > kMaxKeys) return fail("more than " + std::to_string(kMaxKeys) + " keys");
+            if (++keysSeen_ > kMaxFileKeys)
+                return fail("more than " + std::to_string(kMaxFileKeys) + " keys");
             entryKey_ = std::move(k);
             return true;
         case At::Entry:

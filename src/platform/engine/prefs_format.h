@@ -19,10 +19,14 @@ inline constexpr int kVersion = 1;
 // the store refuses to grow past them, so that every store it writes reads back.
 inline constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t kMaxKeys = 100000;
+// Room past kMaxKeys that only the game's own keys may take (PrefsStore::setOwnKeys), so that a store
+// filled with keys of other names still takes a win; a file holds at most kMaxFileKeys.
+inline constexpr std::size_t kRoomForOwnKeys = 1024;
+inline constexpr std::size_t kMaxFileKeys = kMaxKeys + kRoomForOwnKeys;
 // The format nests three deep; the rest is room for members a later build might add.
 inline constexpr std::size_t kMaxDepth = 16;
-// Keys, values, objects and arrays in all, members this build skips included; a store of kMaxKeys keys has
-// four per key.
+// Keys, values, objects and arrays in all, members this build skips included; a store of kMaxFileKeys keys
+// has four per key.
 inline constexpr std::size_t kMaxItems = 500000;
 // The longest string (a key or a value, as written between its quotes) or number, and the longest stretch
 // of layout (brackets, commas, spaces) between two of them: the JSON reader holds a token whole in memory,

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 
 namespace hunt {
@@ -43,17 +44,6 @@ class FileSource : public prefs_format::TextSource {
     StoreFileSystem& fs_;
     int fd_;
 };
-
-// Writes all of `text`, retrying short writes and interruptions; returns 0 or the errno.
-int writeAll(StoreFileSystem& fs, int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = fs.write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // Makes the folder and any missing parents; returns 0 or the errno.
 int makeFolders(StoreFileSystem& fs, const std::filesystem::path& folder) {
@@ -226,9 +216,8 @@ void PrefsStore::setFloat(const std::string& key, float value) {
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
     if (!prefs_format::fitsInFile(value)) {
-        Log::error("PrefsStore: the string for key \"" +
-                   (prefs_format::fitsInFile(key) ? key : std::string("?")) +
-                   "\" is not valid UTF-8 or longer than a store may hold; not stored");
+        refuse("the string for key \"" + (prefs_format::fitsInFile(key) ? key : std::string("?")) +
+               "\" is not valid UTF-8 or longer than a store may hold; not stored");
         return;
     }
     set(key, value);
@@ -236,14 +225,17 @@ void PrefsStore::setString(const std::string& key, const std::string& value) {
 
 void PrefsStore::set(const std::string& key, Value value) {
     if (!prefs_format::fitsInFile(key)) {
-        Log::error("PrefsStore: a key that is not valid UTF-8 or longer than a store may hold was refused");
+        refuse("a key that is not valid UTF-8 or longer than a store may hold was refused");
         return;
     }
     const auto it = values_.find(key);
     if (it == values_.end() && values_.size() >= prefs_format::kMaxKeys) {
-        Log::error("PrefsStore: the store holds " + std::to_string(prefs_format::kMaxKeys) +
+        const bool own = ownKeys_ && ownKeys_(key);
+        if (!own || values_.size() >= prefs_format::kMaxFileKeys) {
+            refuse("the store holds " + std::to_string(values_.size()) +
                    " keys, as many as its file may; \"" + key + "\" was not stored");
-        return;
+            return;
+        }
     }
     if (it == values_.end()) {
         values_.emplace(key, std::move(value));
@@ -252,6 +244,12 @@ void PrefsStore::set(const std::string& key, Value value) {
     }
     dirty_ = true;
     changedSinceAttempt_ = true;
+}
+
+void PrefsStore::refuse(const std::string& what) {
+    Log::error("PrefsStore: " + what);
+    // The value is lost for good, whatever later flushes do: this run's progress is not what it shows.
+    if (refused_.empty()) refused_ = "could not save " + quoted(file_) + ": " + what;
 }
 
 bool PrefsStore::hasKey(const std::string& key) const {
@@ -332,51 +330,9 @@ bool PrefsStore::writeFile(const std::filesystem::path& target, const std::strin
             return fail("creating the folder " + quoted(folder) + " failed", errnoText(err));
         }
     }
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    // A temp file left by a crashed flush is ours and is simply rewritten; O_NOFOLLOW keeps a link planted
-    // there from redirecting the write elsewhere.
-    const int fd = fs_.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        // Nothing was created, so there is nothing to remove: whatever occupies the name is not ours.
-        const int err = errno;
-        return fail("creating " + quoted(temp) + " failed", errnoText(err));
+    if (auto failure = writeFileAtomically(target, text, fs_)) {
+        return fail(failure->what, failure->error != 0 ? errnoText(failure->error) : "not a file of ours");
     }
-    const auto discardTemp = [&](const std::string& what, int err) {
-        fs_.unlink(temp.c_str());
-        return fail(what, errnoText(err));
-    };
-    if (const int err = writeAll(fs_, fd, text); err != 0) {
-        fs_.close(fd);
-        return discardTemp("writing " + quoted(temp) + " failed", err);
-    }
-    if (fs_.fsync(fd) != 0) {
-        const int err = errno;
-        fs_.close(fd);
-        return discardTemp("syncing " + quoted(temp) + " failed", err);
-    }
-    // A failed close can report a write error that the filesystem deferred.
-    if (fs_.close(fd) != 0) {
-        const int err = errno;
-        return discardTemp("closing " + quoted(temp) + " failed", err);
-    }
-    if (fs_.rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        return discardTemp("replacing it with " + quoted(temp) + " failed", err);
-    }
-    // The new file is in place, but until the folder is synced a crash could bring back the old entry.
-    // Failing here keeps the store dirty so that the next flush tries again.
-    const int dirFd = fs_.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dirFd < 0) {
-        const int err = errno;
-        return fail("opening the folder " + quoted(folder) + " to sync it failed", errnoText(err));
-    }
-    if (fs_.fsync(dirFd) != 0) {
-        const int err = errno;
-        fs_.close(dirFd);
-        return fail("syncing the folder " + quoted(folder) + " failed", errnoText(err));
-    }
-    fs_.close(dirFd);
     return true;
 }
 

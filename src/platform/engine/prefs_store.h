@@ -22,10 +22,11 @@
 // so it returns with the same bits. Infinities and NaN, which JSON numbers cannot hold, are written as the
 // strings "inf", "-inf" and "nan" (a NaN's payload is not kept). A key named twice in a file keeps its last
 // value, with one warning; the next flush writes it once. The bounds of prefs_format.h hold for any file:
-// at most 64 MiB, 100000 keys, 500000 keys and values in all, 16 levels of nesting, and 1 MiB for a string
-// or a number as written; a file is refused as soon as reading passes one, so a start costs a fraction of a
-// second and a bounded amount of memory whatever the file holds. The store refuses a new key, a key or
-// string past its bound, and a flush past the size, so that everything it writes loads again.
+// at most 64 MiB, 100000 keys (and 1024 more of the game's own), 500000 keys and values in all, 16 levels of
+// nesting, and 1 MiB for a string or a number as written; a file is refused as soon as reading passes one, so
+// a start costs a fraction of a second and a bounded amount of memory whatever the file holds. The store
+// refuses a new key, a key or string past its bound, and a flush past the size, so that everything it writes
+// loads again.
 //
 // A flush writes "<file>.tmp" beside the file, syncs it, renames it over the file and syncs the folder, so
 // a crash at any point leaves either the old store or the new one. A failed flush leaves the old file as it
@@ -54,7 +55,9 @@
 // Not thread-safe; the engine uses it from its main thread.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/prefs_file_system.h"
 #include "platform/engine/prefs_format.h"
@@ -87,12 +90,18 @@ class PrefsStore {
     // The frame's one flush, when anything changed since the last attempt or a flush was asked for.
     void endFrame();
 
+    // The game's own keys (its progress and settings): they keep kRoomForOwnKeys of room past kMaxKeys that
+    // keys of any other name cannot take, so that a store filled with other keys still takes a win.
+    void setOwnKeys(std::function<bool(std::string_view)> own) { ownKeys_ = std::move(own); }
+
     // Changes since the last successful flush (or since loading).
     bool dirty() const { return dirty_; }
-    // Changes that are not on disk because the last flush failed or saving is refused for this run.
-    bool saveFailed() const { return dirty_ && !saveError_.empty(); }
-    // Why the last flush failed ("could not save ..."), empty after a success.
-    const std::string& saveError() const { return saveError_; }
+    // Changes that are not on disk because the last flush failed or saving is refused for this run, or a
+    // value the store refused to keep (a new key past the bound, a string it cannot hold): either way the
+    // progress on disk is not what the game shows.
+    bool saveFailed() const { return (dirty_ && !saveError_.empty()) || !refused_.empty(); }
+    // Why the last flush failed ("could not save ..."), empty after a success; else why a value was refused.
+    const std::string& saveError() const { return saveError_.empty() ? refused_ : saveError_; }
     // What happened to the file at start, in words ("read 3 keys", "nothing saved yet", ...).
     const std::string& loadReport() const { return loadReport_; }
     const Values& values() const { return values_; }
@@ -106,6 +115,7 @@ class PrefsStore {
     bool flushNow();
     bool writeFile(const std::filesystem::path& target, const std::string& text);
     bool fail(const std::string& what, const std::string& why);
+    void refuse(const std::string& what);
 
     std::filesystem::path file_;
     StoreFileSystem& fs_;
@@ -117,7 +127,9 @@ class PrefsStore {
     // Why flushing would destroy data that is still on disk; empty when saving is safe.
     std::string saveBlockedReason_;
     std::string saveError_;
+    std::string refused_;  // the first value refused in this run
     std::string loadReport_;
+    std::function<bool(std::string_view)> ownKeys_;
 };
 
 }  // namespace hunt
