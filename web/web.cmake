@@ -39,7 +39,7 @@ set(HUNT_WEB_NATIVE_ONLY_TESTS
   app/ads_cli_test app/ads_consent_test app/backstage_commands_test app/ui_commands_test app/bad_input_test app/demo_road_test app/demo_timeline_test app/hunt_command_test
   app/recording_test app/shared_data_test app/store_end_to_end_test content/levels_test content/npc_content_test
   content/wildlife_content_test platform/prefs_store_faults_test support/hunt_process support/hunt_script
-  support/recorded_session support/virtual_display)
+  support/virtual_display)
 
 function(hunt_web_programs)
   hunt_node_program(hunt_bake_meshes)
