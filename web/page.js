@@ -79,6 +79,11 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     huntStoreChanged: sync,
+    huntKeepScreenOn: (on) => {
+      screenOn = on;
+      if (on) keepAwake();
+      else if (wakeLock) wakeLock.release().catch(() => {});
+    },
     preRun: [function () {
       FS.mkdir(dataDir);
       if (record) FS.mkdir("/recording");
@@ -109,10 +114,11 @@
     sync();
   });
 
-  // The screen stays on while the game is in front, as the game asks of a phone.
+  // The screen stays on while the game is in front and asks for it (its Screen.sleepTimeout).
   let wakeLock = null;
+  let screenOn = false;
   function keepAwake() {
-    if (!navigator.wakeLock || document.hidden || wakeLock) return;
+    if (!screenOn || !navigator.wakeLock || document.hidden || wakeLock) return;
     navigator.wakeLock.request("screen").then((lock) => {
       wakeLock = lock;
       lock.addEventListener("release", () => { wakeLock = null; });
@@ -170,6 +176,7 @@
     storageRefused: () => storageRefused,
     // Whether every copy to IndexedDB asked for so far is done.
     synced: () => !syncing && !syncAgain,
+    screenKeptOn: () => screenOn,
   };
 
   holdStore().then((owner) => {

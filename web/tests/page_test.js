@@ -74,6 +74,8 @@ test("the first launch: Accept tapped reaches the menu, and a locked level's pad
     const menu = await command(page, "ui");
     assert.doesNotMatch(menu, /PrivacyPanel/);
     assert.match(menu, /Mode1Level1Button/);
+    // The menu asks the phone to keep its screen on; the page holds a wake lock for it.
+    assert.equal(await page.evaluate(() => window.hunt.screenKeptOn()), true);
     await screenshot(page, "menu.png");
     await tap(page, "Mode1Level2Lock");
     await command(page, "frames 5");

@@ -20,6 +20,11 @@ namespace hunt::app {
 
 namespace {
 
+// The screen kept on while the game asks (Screen.sleepTimeout = NeverSleep), through the page's wake lock.
+EM_JS(void, pageKeepsScreenOn, (int on), {
+    if (Module["huntKeepScreenOn"]) Module["huntKeepScreenOn"](on != 0);
+});
+
 // What the ads show on screen, read from the ads SDK's objects as the desktop window reads them.
 window::AdsOnScreen adsOnScreen(Engine& engine, SimulatedAdsNetwork& network, const FullScreenAd*& shown,
                                 double& shownAt) {
@@ -61,6 +66,11 @@ class WebSession {
     void present() {
         pump();
         view_->draw(s_.engine, ads_);
+        const bool awake = s_.engine.device().sleepTimeout == SleepTimeout::NeverSleep;
+        if (awake != screenOn_) {
+            screenOn_ = awake;
+            pageKeepsScreenOn(awake ? 1 : 0);
+        }
     }
 
     bool frame() {
@@ -159,6 +169,7 @@ class WebSession {
     const FullScreenAd* shownAd_ = nullptr;
     double shownAt_ = 0.0;
     bool hidden_ = false;
+    bool screenOn_ = false;
     std::ostringstream listing_;
     std::unique_ptr<ScriptRunner> runner_;
     bool waiting_ = false;
