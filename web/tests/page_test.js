@@ -193,7 +193,8 @@ test("IndexedDB refused (a private window): the game plays on and its save-failu
     await command(page, "wait 1");
     const ui = await command(page, "ui");
     assert.match(await command(page, "store"), /store save failed/);
-    assert.match(ui, /alert|Alert/);
+    assert.match(ui, /"Progress not saved"/);
+    await command(page, "wait 6");  // the first launch's app-open ad is over it until then
     await screenshot(page, "storage-refused.png");
   }, {
     init: () => {
@@ -202,6 +203,27 @@ test("IndexedDB refused (a private window): the game plays on and its save-failu
         get: () => ({ open() { throw new DOMException("refused", "InvalidStateError"); } }),
       });
     },
+  });
+});
+
+test("IndexedDB full in the middle of the game: the game plays on and says progress is not kept", async () => {
+  await withGame(async (page) => {
+    await waitForGame(page);
+    assert.equal(await page.evaluate(() => window.hunt.storageRefused()), false);
+    // From now on every write to IndexedDB fails as a full quota does.
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = function () { throw new DOMException("full", "QuotaExceededError"); };
+    });
+    await command(page, "frames 2");
+    await tap(page, "PrivacyAcceptButton");
+    await page.waitForFunction(() => window.hunt.storageRefused(), { polling: 50, timeout: 20000 });
+    // The next save is refused, and the store's alert tells the player.
+    await command(page, "wait 8");
+    await command(page, "press SettingsButton");
+    await command(page, "slide MusicSlider 0.3");
+    await command(page, "frames 3");
+    assert.match(await command(page, "store"), /store save failed/);
+    assert.match(await command(page, "ui"), /"Progress not saved"/);
   });
 });
 
