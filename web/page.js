@@ -70,7 +70,8 @@
   const args = ["--data-dir", dataDir];
   const seed = params.get("seed");
   if (seed && /^[0-9]{1,10}$/.test(seed)) args.push("--seed", seed);
-  if (record) args.push("--record", recordPath);
+  // Outside pages (privacy policy, rate us, more games) open in a new tab; a recording holds none.
+  if (record) args.push("--record", recordPath); else args.push("--open-urls");
   args.push("play", "--width", String(Math.max(1, innerWidth)), "--height", String(Math.max(1, innerHeight)));
 
   window.Module = {

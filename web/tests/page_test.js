@@ -283,3 +283,22 @@ test("a session recorded on the page (?record=1) replays under node to the same 
     }
   }, { query: "?record=1" });
 });
+
+test("an outside page (the privacy policy) opens in a new tab of its own", async () => {
+  await withGame(async (page) => {
+    await waitForGame(page);
+    await command(page, "frames 2");
+    await tap(page, "PrivacyPolicyButton");
+    await command(page, "frames 2");
+    const opened = await page.evaluate(() => window.__opened);
+    assert.equal(opened.length, 1);
+    assert.match(opened[0][0], /^https:\/\/.*privacy/);
+    assert.deepEqual(opened[0].slice(1), ["_blank", "noopener"]);
+  }, {
+    // Nothing leaves this machine: the tab's opening is recorded instead of loading the address.
+    init: () => {
+      window.__opened = [];
+      window.open = (...args) => { window.__opened.push(args); return null; };
+    },
+  });
+});
