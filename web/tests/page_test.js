@@ -302,3 +302,17 @@ test("an outside page (the privacy policy) opens in a new tab of its own", async
     },
   });
 });
+
+test("the canvas follows the page's size and the phone's pixel ratio, and touches still land on the buttons", async () => {
+  await withGame(async (page) => {
+    await waitForGame(page);
+    await command(page, "frames 2");
+    await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+      isLandscape: true });
+    await command(page, "frames 5");
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1480, 720]);
+    await tap(page, "PrivacyAcceptButton");
+    await command(page, "frames 5");
+    assert.doesNotMatch(await command(page, "ui"), /panel PrivacyPanel/);
+  });
+});
