@@ -43,6 +43,7 @@ set(HUNT_WEB_NATIVE_ONLY_TESTS
 
 function(hunt_web_programs)
   hunt_node_program(hunt_bake_meshes)
+  target_link_options(hunt_bake_meshes PRIVATE -O1)  # it runs once, at build time
 
   add_executable(hunt ${CMAKE_SOURCE_DIR}/web/hunt_node.cpp)
   target_link_libraries(hunt PRIVATE hunt_app)
@@ -60,6 +61,10 @@ function(hunt_web_programs)
     target_link_libraries(hunt_tests PRIVATE hunt_app GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(hunt_tests PRIVATE HUNT_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
     hunt_node_program(hunt_tests)
+    # The tests' own code needs no more than this, and it halves their part of the web tree's build in CI;
+    # the game's libraries they test keep the release build's optimisation.
+    target_compile_options(hunt_tests PRIVATE -O1)
+    target_link_options(hunt_tests PRIVATE -O1)
     # One process runs the whole suite slowly; shards of it run side by side under ctest -j.
     set(shards 8)
     math(EXPR last "${shards} - 1")
