@@ -203,6 +203,8 @@ int WebFrontEnd::play(PlaySession& s) {
     view->input().setPlayerInput(!options_.autopilot && !s.replay);
     view->input().setMayCapture(false);  // a touch screen has no pointer to capture
     s.logAttached();
+    // A page plays no script of its own: the session is accepted as it stands, and recorded from here on.
+    if (s.startRecording && !s.startRecording(s)) return kExitUsage;
     // Never destroyed: the page's session lives as long as the page.
     session = new WebSession(s, std::move(pending), std::move(view));
     s.engine.setPresenter([] { session->present(); });
