@@ -2,7 +2,7 @@
 // with a kinematic capsule collider, as prey and NPCs carry.
 //
 //   scripts/build bench && taskset -c 2 build/bench/hunt_bench
-//   --benchmark_filter='BM_(Raycast|Sphere|Crowd|Frame|Bake)' 
+//   --benchmark_filter='BM_(Raycast|Sphere|Crowd|Frame|Bake)'
 
 #include <benchmark/benchmark.h>
 

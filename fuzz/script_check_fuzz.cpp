@@ -71,7 +71,8 @@ struct Checker {
         const auto bad = isFrame ? hunt::app::parseFrame(c.text, timed, frame)
                                  : hunt::app::parseInput(c.text, frame.input);
         if (bad) fail("line " + std::to_string(c.line) + " accepted input its command refuses: " + *bad);
-        if (frame.nanoseconds) within(c, static_cast<double>(*frame.nanoseconds), hunt::app::kFrameNanoseconds);
+        if (frame.nanoseconds)
+            within(c, static_cast<double>(*frame.nanoseconds), hunt::app::kFrameNanoseconds);
         if (frame.nanoseconds.has_value() != (isFrame && timed)) fail("a frame's duration where it has none");
         const hunt::app::InputChange& in = frame.input;
         if (in.move) {
@@ -91,7 +92,8 @@ struct Checker {
         hunt::app::RecordingHeader header;
         if (const auto refused = hunt::app::readRecordingHeader(text, recording, header)) {
             if (refused->message.empty()) fail("a header refused without a message");
-            if (refused->line < 1 || refused->line > lines) fail("a header refusal naming a line that is not there");
+            if (refused->line < 1 || refused->line > lines)
+                fail("a header refusal naming a line that is not there");
             return;
         }
         if (lines != 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n')))

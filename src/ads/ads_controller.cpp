@@ -113,6 +113,10 @@ void AdsController::ShowRewardedAd(int index, Action _reward, Action _failed) {
         m->canShowAppOpen = false;
         return;
     }
+    // A rewarded ad that expired in its slot is never shown and never closes, so nothing else would replace
+    // it: the request that passed it over asks for a fresh one, and the next request can have it.
+    if (held(m->_rewardedAd, index) && m->_rewardedAd[static_cast<std::size_t>(index)]->expired())
+        m->RequestAndLoadRewardedAd(index);
     if (showable(m->_interstitialAd, index)) {
         m->ShowInterstitialAd(index);
         m->canShowAppOpen = false;

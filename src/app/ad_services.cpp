@@ -211,7 +211,7 @@ namespace {
 // "ready (expires in 3590 s)", "expired", "spent" or "empty": what a full-screen slot holds.
 std::string slotState(const SimulatedAdsNetwork& network, const FullScreenAd* ad) {
     if (!ad) return "empty";
-    if (!ad->canShowAd()) return "spent";
+    if (ad->destroyed() || ad->shown()) return "spent";
     const double left = network.secondsToExpiry(*ad);
     if (left <= 0.0) return "expired";
     return "ready (expires in " + std::to_string(static_cast<long long>(std::ceil(left))) + " s)";
@@ -263,8 +263,15 @@ void bringToForeground(AdServices& services) {
     services.network().bringToForeground();
 }
 
+std::optional<std::string> uiCover(const Engine& engine, const SimulatedAdsNetwork& network) {
+    if (network.fullScreenAdShowing()) return std::string("a full-screen ad covers the game");
+    if (engine.inBackground()) return std::string("the game is in the background");
+    return std::nullopt;
+}
+
 void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) {
     using Result = std::optional<std::string>;
+    runner.setUiCover([&engine, &services] { return uiCover(engine, services.network()); });
     runner.addCommand("background", ScriptArg::None, [&engine, &services](const ScriptCommand&) -> Result {
         sendToBackground(engine, services);
         return std::nullopt;
@@ -292,20 +299,26 @@ void addAdsCommands(ScriptRunner& runner, Engine& engine, AdServices& services) 
         return std::nullopt;
     });
     // What the in-level reward button does: a rewarded ad whose reward pays 500 cash.
-    runner.addCommand("reward", ScriptArg::None, [&engine, &runner](const ScriptCommand&) -> Result {
-        AdsController* facade = AdsController::Instance.get();
-        if (!facade) return std::string("there is no ads facade");
-        Engine* e = &engine;
-        ScriptRunner* r = &runner;
-        facade->ShowRewardedAd(
-            0,
-            [e, r] {
-                const int total = progress::addCash(e->prefs(), progress::kWinReward);
-                r->print("reward", "granted, cash " + std::to_string(total));
-            },
-            [r] { r->print("reward", "no ad available"); });
-        return std::nullopt;
-    });
+    runner.addCommand("reward", ScriptArg::None,
+                      [&engine, &runner, &services](const ScriptCommand&) -> Result {
+                          // The reward button it stands for cannot be pressed under a full-screen ad.
+                          if (const auto cover = uiCover(engine, services.network())) {
+                              runner.print("reward", *cover);
+                              return std::nullopt;
+                          }
+                          AdsController* facade = AdsController::Instance.get();
+                          if (!facade) return std::string("there is no ads facade");
+                          Engine* e = &engine;
+                          ScriptRunner* r = &runner;
+                          facade->ShowRewardedAd(
+                              0,
+                              [e, r] {
+                                  const int total = progress::addCash(e->prefs(), progress::kWinReward);
+                                  r->print("reward", "granted, cash " + std::to_string(total));
+                              },
+                              [r] { r->print("reward", "no ad available"); });
+                          return std::nullopt;
+                      });
     runner.addCommand("interstitial", ScriptArg::None, [](const ScriptCommand&) -> Result {
         AdsController* facade = AdsController::Instance.get();
         if (!facade) return std::string("there is no ads facade");

@@ -68,10 +68,14 @@ class AdServices {
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options);
 void applyContentOptions(const AdsOptions& options);
 
-// The game goes to the background, as a phone's home button sends it (the store is saved, the ads SDK hears
-// of it), and comes back: the script commands and the window's focus do the same.
+// The game goes to the background, as a phone's home button sends it (the store is saved, the game is
+// suspended, the ads SDK hears of it), and comes back: the script commands and the window's focus do the
+// same.
 void sendToBackground(Engine& engine, AdServices& services);
 void bringToForeground(AdServices& services);
+// What keeps a player's press off the game's UI now: a full-screen ad over it, or the game in the
+// background; nothing when the UI can be pressed.
+std::optional<std::string> uiCover(const Engine& engine, const SimulatedAdsNetwork& network);
 
 // Script commands: background, foreground, clock SECONDS, ads, ads report, reward, interstitial,
 // banner-show SLOT, banner-hide SLOT.

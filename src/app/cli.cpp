@@ -186,6 +186,14 @@ std::string readableParseError(const CLI::App& app, const CLI::ParseError& e) {
         return m.str(1) + ": expected a value (" + m.str(2) + "), got none";
     if (std::regex_match(message, m, repeated))
         return m.str(1) + ": given " + m.str(2) + " times, expected once";
+    // The rest of the library's sentences, in the same voice: what was given, then what was wrong with it.
+    static const std::regex unexpected(R"(The following arguments? (?:was|were) not expected: (.+))");
+    static const std::regex required(R"((\S+) is required)");
+    static const std::regex excludes(R"((\S+) excludes (\S+))");
+    if (std::regex_match(message, m, unexpected))
+        return options::quoted(m.str(1)) + ": not an option or argument hunt takes";
+    if (std::regex_match(message, m, required)) return m.str(1) + ": expected one, got none";
+    if (std::regex_match(message, m, excludes)) return m.str(1) + ": not with " + m.str(2);
     constexpr std::string_view kCouldNot = "Could not convert: ";
     const auto eq = message.find(" = ");
     if (message.rfind(kCouldNot, 0) != 0 || eq == std::string::npos) return message;
@@ -199,6 +207,11 @@ std::string readableParseError(const CLI::App& app, const CLI::ParseError& e) {
 
 // Help and --version end well; every other parse error is a usage error, said on one line.
 int parseFailure(const CLI::App& app, const CLI::ParseError& e, std::ostream& out, std::ostream& err) {
+    // The help shows each mode's own options too (play's window options), where the hints point.
+    if (e.get_name() == "CallForHelp") {
+        out << app.help("", CLI::AppFormatMode::All);
+        return kExitOk;
+    }
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e, out, err);
     err << "hunt: " << readableParseError(app, e) << " (hunt --help lists the options)\n";
     return kExitUsage;
@@ -213,7 +226,34 @@ constexpr const char* kHelpFooter =
     "Environment: HUNT_LOG=1 prints every engine log line on standard error under the demo's timeline;\n"
     "without it the demo prints the engine's warnings and errors there.\n"
     "\n"
-    "Script commands: README.md lists every command a script may use, under \"Scripts\".";
+    "Script commands: docs/script-commands.md lists every command a script may use.";
+
+// `hunt play`'s own options: the window's.
+void addPlayOptions(CLI::App& play, PlayOptions& window) {
+    play.add_flag("--autopilot", window.autopilot, "Let the demo's autopilot play, in the window");
+    play.add_option("--script", window.script, "Run a script's commands in the window (see hunt run)")
+        ->type_name("FILE");
+    // The window's numbers go through the same parsers as the game's options, so a bad one is said the same
+    // way ("--width: expected a whole number from 1 to 16384, got '0'").
+    const auto wholeNumber = [](int min, int max, int& out) {
+        return [min, max, &out](std::string_view text) {
+            return options::parseWholeNumber(text, min, max, out);
+        };
+    };
+    options::addParsedOption(play, "--frames", wholeNumber(0, INT32_MAX, window.frames),
+                             "Quit after this many frames (0, the default: play until the window closes)")
+        ->type_name("N");
+    play.add_flag("--report-fps", window.reportFps,
+                  "Run the frames unpaced and print the frame rate and the time per frame");
+    options::addParsedOption(play, "--width", wholeNumber(1, 16384, window.width),
+                             "Window width in pixels (default 1280)")
+        ->type_name("W");
+    options::addParsedOption(play, "--height", wholeNumber(1, 16384, window.height),
+                             "Window height in pixels (default 720)")
+        ->type_name("H");
+    play.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
+    play.get_option("--autopilot")->excludes("--script");
+}
 
 }  // namespace
 
@@ -294,18 +334,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
     (void)demo;
     CLI::App* play = app.add_subcommand("play", "Play in a desktop window with mouse and keyboard");
     PlayOptions playOptions;
-    play->add_flag("--autopilot", playOptions.autopilot, "Let the demo's autopilot play, in the window");
-    play->add_option("--script", playOptions.script, "Run a script's commands in the window (see hunt run)");
-    play->add_option("--frames", playOptions.frames, "Quit after this many frames")
-        ->check(CLI::NonNegativeNumber);
-    play->add_flag("--report-fps", playOptions.reportFps,
-                   "Run the frames unpaced and print the frame rate and the time per frame");
-    play->add_option("--width", playOptions.width, "Window width in pixels (default 1280)")
-        ->check(CLI::Range(1, 16384));
-    play->add_option("--height", playOptions.height, "Window height in pixels (default 720)")
-        ->check(CLI::Range(1, 16384));
-    play->add_flag("--fullscreen", playOptions.fullscreen, "Fill the screen");
-    play->get_option("--autopilot")->excludes("--script");
+    addPlayOptions(*play, playOptions);
 
     try {
         app.parse(argc, argv);

@@ -6,6 +6,7 @@
 
 #include "ads/ads_controller.h"
 #include "app/ad_report.h"
+#include "app/ad_services.h"
 #include "app/hunter.h"
 #include "app/npc_timeline.h"
 #include "level/enemy_count.h"
@@ -248,15 +249,19 @@ class Autopilot {
         reportAlert();
         // A full-screen ad covers the game: the player can only watch it. After a click the player is
         // away in the browser until the app comes back.
-        if (network_ && (network_->fullScreenAdShowing() || network_->appState() == AppState::Background))
-            return;
+        if (network_ && uiCover(engine_, *network_)) return;
         tick();
     }
 
-    int end() {
+    // `stoppedBy`, when given, is the caller's own reason for ending the run early (the window's --frames):
+    // a stop asked for, so a success that the timeline names.
+    int end(const std::string& stoppedBy = {}) {
         // The road ends with the exit confirmation; anything else is the safety stop or a stuck autopilot.
         const bool finished = leftThroughExit_ && engine_.quitRequested();
-        if (!finished) {
+        const bool stopped = !finished && !stoppedBy.empty();
+        if (stopped) {
+            timeline_.say("demo stopped: " + stoppedBy);
+        } else if (!finished) {
             timeline_.say(engine_.quitRequested()
                               ? std::string("demo failed: the autopilot could not finish the road")
                               : "demo failed: the road was not finished in " +
@@ -277,7 +282,7 @@ class Autopilot {
             for (const std::string& line : adsReportLines(*network_))
                 timeline_.say("ads report " + line);
         }
-        return finished ? 0 : 1;
+        return finished || stopped ? 0 : 1;
     }
 
   private:
@@ -714,8 +719,8 @@ bool DemoAutopilot::afterFrame() {
     return pilot_->running();
 }
 
-int DemoAutopilot::finish() {
-    return pilot_->end();
+int DemoAutopilot::finish(const std::string& stoppedBy) {
+    return pilot_->end(stoppedBy);
 }
 
 }  // namespace hunt::app

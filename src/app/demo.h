@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace hunt {
 class Engine;
@@ -36,7 +37,8 @@ int runDemo(Engine& engine, std::ostream& out, const DemoOptions& options = {});
 
 // The same autopilot in a loop of the caller's (the window's): the caller steps the engine, and calls
 // afterFrame after every step; it returns false once the demo is over. finish() quits in order, prints the
-// closing lines and returns the exit code.
+// closing lines and returns the exit code; given the reason the caller ended the run early (`stoppedBy`), the
+// timeline says "demo stopped: REASON" and the run counts as a success.
 class DemoAutopilot {
   public:
     DemoAutopilot(Engine& engine, std::ostream& out, const DemoOptions& options = {});
@@ -44,7 +46,7 @@ class DemoAutopilot {
     DemoAutopilot(const DemoAutopilot&) = delete;
     DemoAutopilot& operator=(const DemoAutopilot&) = delete;
     bool afterFrame();
-    int finish();
+    int finish(const std::string& stoppedBy = {});
 
   private:
     struct Pilot;

@@ -78,6 +78,57 @@ std::string arrowLine(const ArrowFlight& a) {
     return a.gameObject().name();
 }
 
+const char* sideOf(float bearingDeg) {
+    const float b = std::abs(bearingDeg);
+    return b <= 45.f ? "ahead" : b >= 135.f ? "behind" : bearingDeg > 0.f ? "the right" : "the left";
+}
+
+// What the HUD shows, a line a piece, as the window draws it.
+void listHud(ScriptRunner& runner, KitHud& hud) {
+    hud.refresh();
+    const auto say = [&runner](const std::string& line) { runner.print("hud", line); };
+    if (!hud.weaponName.empty()) {
+        std::string line = hud.weaponName + " " + std::to_string(hud.ammo) + "/" +
+                           std::to_string(hud.magazineSize) + ", " + std::to_string(hud.spare) + " spare, ";
+        const std::string left = " " + fixed(hud.readySeconds, 1) + " s";
+        using R = KitHud::Readiness;
+        switch (hud.readiness) {
+            case R::Ready: line += "ready"; break;
+            case R::Raising: line += (hud.arrows ? "drawing" : "raising") + left; break;
+            case R::Reloading: line += (hud.arrows ? "nocking" : "reloading") + left; break;
+            case R::BetweenShots: line += "between shots" + left; break;
+            case R::Empty: line += "empty"; break;
+            case R::None: line += "not in hand"; break;
+        }
+        say(line);
+    }
+    say("health " + fixed(hud.health, 0) + "/" + fixed(hud.maxHealth, 0));
+    switch (hud.sight) {
+        case KitHud::Sight::Crosshair: say("sight crosshair"); break;
+        case KitHud::Sight::Scope: say("sight scope, " + fixed(hud.zoomFov, 0) + " degrees"); break;
+        case KitHud::Sight::BowSight:
+            say(std::string("sight bow sight, ") + (hud.arrowDrawn ? "arrow drawn" : "no arrow"));
+            break;
+    }
+    const float now = hud.now();
+    for (const KitHud::HitFlash& f : hud.hitFlashes) {
+        const std::string ago = fixed(now - f.time, 1) + " s ago";
+        if (f.known)
+            say("hit flash from " + std::string(sideOf(f.bearingDeg)) + " (" + fixed(f.bearingDeg, 0) +
+                " degrees) by " + f.attacker + ", " + ago);
+        else
+            say("hit flash all round, " + ago);
+    }
+    if (hud.markerLive())
+        say(std::string("marker ") + (hud.marker == KitHud::MarkerKind::Kill ? "kill" : "hit") + " on " +
+            hud.markerTarget);
+    for (const KitHud::MuzzleFlash& f : hud.muzzleFlashes)
+        say("muzzle flash " + f.shooter + (f.player ? " (yours)" : "") + " at " + point(f.position));
+    for (const KitHud::WorldMark& m : hud.worldMarks)
+        say("mark " + m.shooter + " on " + m.surface + " at " + point(m.point));
+    if (!hud.useTarget.empty()) say("use " + hud.useTarget);
+}
+
 void addBodyCommands(ScriptRunner& runner, Engine& engine) {
     runner.addCommand("teleport", ScriptArg::TwoNumbers,
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
@@ -234,6 +285,25 @@ void addWeaponCommands(ScriptRunner& runner, Engine& engine) {
                 if (w->reloading) line += ", reloading " + fixed(w->reloadEndTime - now, 1) + " s";
                 runner.print("weapon", line);
             }
+            return std::nullopt;
+        });
+    runner.addCommand("hud", ScriptArg::None,
+                      [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
+                          KitHud* hud = KitHud::Instance.get();
+                          if (!hud || !playerKit(engine).control) return std::string(kNoPlayer);
+                          listHud(runner, *hud);
+                          return std::nullopt;
+                      });
+    // The use control pressed for a frame: the NPC in front within reach hears it.
+    runner.addCommand(
+        "usekey", ScriptArg::None, [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
+            Body b = body(engine);
+            if (!b.motor) return std::string(kNoPlayer);
+            const PlayerKit kit = playerKit(engine);
+            NpcBehaviour* npc = kit.vitals ? kit.vitals->UseTarget() : nullptr;
+            b.input->pressUse();
+            engine.runFrames(1);
+            runner.print("usekey", npc ? "used " + npc->gameObject().name() : std::string("nobody in reach"));
             return std::nullopt;
         });
     // Turns the view onto the middle of an object's body (its collider), as a look would.

@@ -7,6 +7,9 @@
 // object's body. Listings: `body` (where the player stands, stance, air, sprint, stamina, lean), `weapons`
 // (rounds loaded and spare), `shots` (the last shots: weapon, time, origin, what was hit, where, damage),
 // `impacts` (the marks shots left on the world) and `arrows` (flying, stuck, or lying for the taking).
+// `hud` lists what the HUD shows (rounds and readiness, health, the sight, hit flashes with their side,
+// hit and kill markers, muzzle flashes, NPC shots' marks, the NPC in reach of the use control); `usekey`
+// presses the use control for a frame and says whom it reached.
 
 #include "app/script_runner.h"
 

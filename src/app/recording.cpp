@@ -34,12 +34,13 @@ constexpr std::array<Word, 6> kHolds{{{"sprint", HandsState::kSprint},
                                       {"lean-right", HandsState::kLeanRight},
                                       {"trigger", HandsState::kTrigger},
                                       {"toggle", HandsState::kToggle}}};
-constexpr std::array<Word, 6> kPresses{{{"camera", InputMap::kToggleCamera},
+constexpr std::array<Word, 7> kPresses{{{"camera", InputMap::kToggleCamera},
                                         {"fire", InputMap::kFire},
                                         {"reload", InputMap::kReload},
                                         {"jump", InputMap::kJump},
                                         {"crouch", InputMap::kCrouch},
-                                        {"prone", InputMap::kProne}}};
+                                        {"prone", InputMap::kProne},
+                                        {"use", InputMap::kUse}}};
 
 constexpr ScriptBounds kStick{-1.0, 1.0};
 constexpr ScriptBounds kYaw{-1e6, 1e6};
@@ -163,6 +164,7 @@ std::optional<std::string> applyInput(Engine& engine, const InputChange& c) {
     if (c.presses & InputMap::kJump) in.pressJump();
     if (c.presses & InputMap::kCrouch) in.pressCrouch();
     if (c.presses & InputMap::kProne) in.pressProne();
+    if (c.presses & InputMap::kUse) in.pressUse();
     const auto hold = [&c](std::uint8_t bit, bool& field) {
         if (c.holdsGiven & bit) field = (c.holds & bit) != 0;
     };

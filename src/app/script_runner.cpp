@@ -115,8 +115,8 @@ class ScriptRunner::Sink : public LogSink {
   public:
     Sink(const Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
     void write(LogLevel level, std::string_view message) override {
-        out_ << stamp(engine_.time().realtimeSinceStartup) << ' ' << logLevelName(level) << ' ' << message
-             << '\n';
+        out_ << stamp(engine_.time().realtimeSinceStartup) << ' ' << logLevelName(level) << ' '
+             << plainText(message) << '\n';
     }
 
   private:
@@ -132,6 +132,18 @@ ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out)
 
 ScriptRunner::~ScriptRunner() {
     Log::removeSink(*sink_);
+}
+
+bool ScriptRunner::covered(const ScriptCommand& c) {
+    const std::optional<std::string> cover = cover_ ? cover_() : std::nullopt;
+    if (!cover) return false;
+    if (observer_) {
+        std::string line = c.name + " " + c.text;
+        if (c.name == "slide") line += " " + formatNumber(static_cast<float>(c.number));
+        observer_->commandRefused(line);
+    }
+    print(c.name, c.text + ": " + *cover);
+    return true;
 }
 
 void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler, Checker check) {
@@ -154,6 +166,13 @@ std::optional<ScriptArg> ScriptRunner::argument(std::string_view name) const {
     const auto it = commands_.find(name);
     if (it == commands_.end()) return std::nullopt;
     return it->second.arg;
+}
+
+std::vector<std::string> ScriptRunner::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : commands_)
+        names.push_back(name);
+    return names;
 }
 
 std::optional<ScriptError> ScriptRunner::parseLine(std::string_view raw, int number, ScriptCommand& cmd,
@@ -270,6 +289,7 @@ void ScriptRunner::addBuiltins() {
                    return std::nullopt;
                });
     addCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+        if (covered(c)) return std::nullopt;
         Button* button = activeButton(engine_, c.text);
         if (!button) return "no active button named '" + c.text + "'";
         if (!button->click()) return "button '" + c.text + "' is not interactable";
@@ -278,6 +298,7 @@ void ScriptRunner::addBuiltins() {
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
     addCommand("slide", ScriptArg::NameAndNumber,
                [this](const ScriptCommand& c) -> std::optional<std::string> {
+                   if (covered(c)) return std::nullopt;
                    Slider* slider = activeSlider(engine_, c.text);
                    if (!slider) return "no active slider named '" + c.text + "'";
                    if (!slider->slide(static_cast<float>(c.number)))
@@ -286,6 +307,7 @@ void ScriptRunner::addBuiltins() {
                });
     // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
     addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+        if (covered(c)) return std::nullopt;
         EventTrigger* trigger = tappable(engine_, c.text);
         if (trigger && trigger->raise(EventTriggerType::PointerClick)) return std::nullopt;
         return "nothing active named '" + c.text + "' reacts to a tap";

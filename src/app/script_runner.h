@@ -114,6 +114,9 @@ class ScriptObserver {
     virtual ~ScriptObserver() = default;
     virtual void commandStarting(const ScriptCommand& command, const ScriptArg& arg) = 0;
     virtual void commandEnded(const ScriptCommand& command) = 0;
+    // A player's command that reached nothing (a press under a full-screen ad), as it was written: it did
+    // nothing to record, but a replay must say the same at the same moment.
+    virtual void commandRefused(const std::string& line) { (void)line; }
 };
 
 class ScriptRunner {
@@ -139,6 +142,8 @@ class ScriptRunner {
     void setReplay(bool replay) { replay_ = replay; }
     // What the command takes, or nothing for a command that is not there.
     std::optional<ScriptArg> argument(std::string_view name) const;
+    // Every command's name, in order: what a script may say (the documented table is checked against it).
+    std::vector<std::string> commandNames() const;
 
     // Checks the whole script. A stream that fails to read is an error of line 0, and so is a script of more
     // lines than an int counts.
@@ -158,6 +163,12 @@ class ScriptRunner {
 
     // Writes a listing line ("ui ...", "creature ...") stamped like a log line.
     void print(std::string_view kind, std::string_view text);
+
+    // What covers the game's UI now, so that a player's press, slide or tap cannot reach it (a full-screen
+    // ad, the game in the background), or nothing. Such a command then does nothing and the script says
+    // so ("press NAME: a full-screen ad covers the game"), and goes on: a player's tap on an ad is no error.
+    using UiCover = std::function<std::optional<std::string>()>;
+    void setUiCover(UiCover cover) { cover_ = std::move(cover); }
 
   private:
     class Sink;
@@ -179,6 +190,9 @@ class ScriptRunner {
     bool replay_ = false;
     std::unique_ptr<Sink> sink_;
     ScriptObserver* observer_ = nullptr;
+    UiCover cover_;
+    // True when the UI is covered: the command was said to do nothing.
+    bool covered(const ScriptCommand& command);
 };
 
 // A script line or word without the spaces, tabs and carriage returns around it.

@@ -185,6 +185,12 @@ void SessionRecorder::commandEnded(const ScriptCommand& c) {
     hands_ = readHands(*engine_);
 }
 
+void SessionRecorder::commandRefused(const std::string& line) {
+    if (!engine_) return;
+    between(line);
+    flush();
+}
+
 std::optional<std::string> SessionRecorder::finish() {
     flush();
     if (file_ && std::fclose(file_) != 0 && failed_.empty())

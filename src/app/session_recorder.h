@@ -51,6 +51,7 @@ class SessionRecorder : public SessionObserver, public ScriptObserver {
     void triggerTapped(EventTrigger& trigger) override;
     void commandStarting(const ScriptCommand& command, const ScriptArg& arg) override;
     void commandEnded(const ScriptCommand& command) override;
+    void commandRefused(const std::string& line) override;
 
   private:
     SessionRecorder(std::FILE* file, std::string path, bool realtime);

@@ -29,8 +29,7 @@ void addWorldCommands(ScriptRunner& runner, Engine& engine) {
                     line += ", off the mesh";
                 } else if (a->hasPath() || a->pathPending()) {
                     line += ", " + fixed(a->remainingDistance(), 1) + " m to go";
-                    if (a->isStopped)
-                        line += ", stopped";
+                    if (a->isStopped) line += ", stopped";
                     if (a->pathStatus() == NavMeshPathStatus::PathPartial)
                         line += ", only partway (the destination is out of reach)";
                 } else if (a->pathStatus() == NavMeshPathStatus::PathInvalid) {

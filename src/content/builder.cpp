@@ -120,6 +120,16 @@ void Builder::row(GameObject& panel) {
     layoutOf(panel).stack = PanelLayout::Stack::Horizontal;
 }
 
+GameObject& Builder::line(std::string name, Transform* parent) {
+    GameObject& o = panel(std::move(name), parent, true);
+    PanelLayout& layout = layoutOf(o);
+    layout.stack = PanelLayout::Stack::Horizontal;
+    layout.card = false;
+    layout.padding = 0.f;
+    layout.spacing = 14.f;
+    return o;
+}
+
 void Builder::shortcut(Button& button, std::string key) {
     button.gameObject().addComponent<KeyShortcut>().key = std::move(key);
 }

@@ -58,6 +58,8 @@ class Builder {
     void backdrop(GameObject& panel, Color shade = Color{0.f, 0.f, 0.f, 0.6f});
     // The panel's children go side by side.
     void row(GameObject& panel);
+    // A line of objects side by side with no card of its own, as a label and its number: "Cash 1500".
+    GameObject& line(std::string name, Transform* parent);
     // The key clicks the button (a key name such as "Escape").
     void shortcut(Button& button, std::string key);
 

@@ -10,6 +10,8 @@
 #include "content/cash_watch.h"
 #include "content/creature_body.h"
 #include "content/cutscene_director.h"
+#include "content/failure_reason.h"
+#include "content/label_watch.h"
 #include "content/levels.h"
 #include "content/looks.h"
 #include "content/npc_scene.h"
@@ -100,6 +102,7 @@ Player buildPlayer(Builder& b) {
     motor.leanObj = Ref<GameObject>(head);
     motor.leanCollider = Ref<Collider>(headShape);
     player.addComponent<AimZoom>();
+    player.addComponent<KitHud>();
     AudioSource& music = player.addComponent<AudioSource>();
     music.clip = AudioClip{"Ambience", 90.f};
     music.loop = true;
@@ -145,6 +148,9 @@ Player buildPlayer(Builder& b) {
         handler.reloadTime = w.reloadTime;
         handler.zoomFov = w.zoomFov;
         handler.silentShots = w.silent;
+        // The rifle is aimed through its scope; the bow's grip stays left of the sight line.
+        handler.scope = w.projectile == WeaponHandler::Projectile::Ray;
+        if (w.projectile == WeaponHandler::Projectile::Arrow) handler.aimOffset = Vec3{-0.2f, 0.f, 0.f};
         inventory.weapons.emplace_back(handler);
         selector.weapons.emplace_back(o);
         AudioSource& shot = o.addComponent<AudioSource>();
@@ -209,6 +215,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     zoneShape.size = data.failZone.size;
     zoneShape.center = Vec3{0.f, data.failZone.size.y * 0.5f, 0.f};
     zone.addComponent<playertrigger>();
+    zone.addComponent<EscapeReport>().reasons = Ref<FailureReason>(gm.getComponent<FailureReason>());
     looks::failZone(zone, data.failZone);
 
     // Before the prey, so that anything walking the scene in creation order meets the animals first.
@@ -336,9 +343,12 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     b.button("PauseRestartButton", pp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("PauseMainMenuButton", pp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
     b.button("PauseQuitButton", pp, "Quit", nav, &UIButtonHandler::QuitGame);
+    // The button before the panel it opens, so that the panel, drawn after it, covers it and takes the
+    // clicks that land on both.
+    Button& settingsButton = b.button("PauseSettingsButton", pp, "Settings");
     GameObject& settings = b.panel("PauseSettingsPanel", pp, true);
     Transform* sp = &settings.transform();
-    b.button("PauseSettingsButton", pp, "Settings").onClick.addListener([ref = Ref<GameObject>(settings)] {
+    settingsButton.onClick.addListener([ref = Ref<GameObject>(settings)] {
         if (GameObject* s = ref.get()) s->setActive(true);
     });
     // The settings components sit on the canvas, which stays active: on the panel, which is hidden before
@@ -363,6 +373,7 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     GameObject& failed = b.panel("LevelFailedPanel", c, false);
     Transform* fp = &failed.transform();
     b.text("FailedTitle", fp, "Level Failed", Builder::kTitleSize);
+    Text& failedReason = b.text("FailedReason", fp, "");
     b.button("FailedRestartButton", fp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("FailedSkipButton", fp, "Skip Level (Ad)", nav, &UIButtonHandler::skip);
     b.button("FailedMainMenuButton", fp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
@@ -370,7 +381,11 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     GameObject& win = b.panel("WinPanel", c, false);
     Transform* wp = &win.transform();
     b.text("WinTitle", wp, "Level Complete", Builder::kTitleSize);
-    Text& cash = b.text("CashTotal", wp, "0");
+    // Three totals, each with what it is: the cash at the win (written once, then), the live total, and the
+    // total after the in-level cash reward (its label once it has one).
+    Transform* atWin = &b.line("WinCashLine", wp).transform();
+    b.text("WinCashLabel", atWin, "Cash at the win");
+    Text& cash = b.text("CashTotal", atWin, "0");
     LevelWinController& rewardScreen = win.addComponent<LevelWinController>();
     rewardScreen.rewardText = Ref<Text>(b.textMesh("RewardText", wp, ""));
     rewardScreen.totalCashText = Ref<Text>(b.textMesh("TotalCashText", wp, ""));
@@ -383,7 +398,13 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     b.button("WinRestartButton", wp, "Play Again", nav, &UIButtonHandler::RestartLevel);
     b.button("WinCashRewardButton", wp, "+500 Cash (Ad)", nav, &UIButtonHandler::reward);
     b.button("WinMainMenuButton", wp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
-    Text& rewardIncreased = b.text("RewardIncreasedText", wp, "");
+    Transform* afterReward = &b.line("RewardIncreasedLine", wp).transform();
+    Text& rewardLabel = b.text("RewardIncreasedLabel", afterReward, "After the +500 reward");
+    Text& rewardIncreased = b.text("RewardIncreasedText", afterReward, "");
+    LabelWhenSet& labelled = win.addComponent<LabelWhenSet>();
+    labelled.text = Ref<Text>(rewardIncreased);
+    labelled.label = Ref<GameObject>(rewardLabel.gameObject());
+    rewardLabel.gameObject().setActive(false);
 
     // Where the window draws them: the HUD's corners, the pause settings over the pause card.
     b.overlay(hud);
@@ -402,6 +423,18 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     for (GameObject* card : {&pause, &failed, &win})
         b.place(*card, {0.5f, 0.5f}, {360.f, 0.f});
     b.shortcut(*pp->find("PauseResumeButton")->gameObject().getComponent<Button>(), "Escape");
+    // The paused game shows its pause panel alone: the HUD goes while it is up and comes back on Resume.
+    const auto showHud = [ref = Ref<GameObject>(hud)](bool on) {
+        return [ref, on] {
+            if (GameObject* h = ref.get()) h->setActive(on);
+        };
+    };
+    hud.transform()
+        .find("PauseButton")
+        ->gameObject()
+        .getComponent<Button>()
+        ->onClick.addListener(showHud(false));
+    pp->find("PauseResumeButton")->gameObject().getComponent<Button>()->onClick.addListener(showHud(true));
     cash.color = Color{1.f, 0.84f, 0.3f, 1.f};
 
     GameObject& noLoading = b.panel("NoLoadingPanel", c, false);
@@ -425,6 +458,9 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     gm.animalImage = Ref<Image>(target);
     gm.otherPanels.emplace_back(hud);
     gm.diePlayer.emplace_back(player.body);
+    FailureReason& why = gm.gameObject().addComponent<FailureReason>();
+    why.player = Ref<PlayerVitals>(player.body->getComponent<PlayerVitals>());
+    why.reasonText = Ref<Text>(failedReason);
 
     for (std::size_t i = 0; i < levels.size(); ++i)
         buildLevel(b, gm, levels[i], static_cast<int>(i));

@@ -87,6 +87,13 @@ struct CampSpot {
     Vec3 position;
 };
 
+// A zone that sends the player's followers running to a point when the player walks into it.
+struct MoveSpot {
+    std::string name;
+    Zone zone;
+    Vec3 destination;
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -105,6 +112,7 @@ struct LevelSpec {
     Pasture pasture;  // where its sheep graze
     std::vector<NpcSpot> people;
     std::vector<CampSpot> camps;
+    std::vector<MoveSpot> moves;
 };
 
 const std::vector<LevelSpec>& mode1Levels();

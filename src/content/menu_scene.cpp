@@ -12,6 +12,7 @@
 #include "ads/rewarded_counter.h"
 #include "content/bindings.h"
 #include "content/builder.h"
+#include "content/label_watch.h"
 #include "content/levels.h"
 #include "content/notices.h"
 #include "content/scenes.h"
@@ -63,6 +64,7 @@ void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNen
     Transform* s = &panel.transform();
     b.text("SettingsTitle", s, "Settings", Builder::kTitleSize);
 
+    b.text("GraphicsHeading", s, "Graphics");
     GraphicSettingsController& graphics = host.addComponent<GraphicSettingsController>();
     struct Step {
         const char* name;
@@ -80,6 +82,8 @@ void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNen
             b.image("Highlight", &button.transform(), Picture{"Golden frame"}).gameObject());
         if (i != 0) graphics.Goldenselector.back()->setActive(false);
     }
+
+    panel.addComponent<GraphicsStepLabel>().text = Ref<Text>(b.text("GraphicsStepText", s, "", 28));
 
     VolumeSettings& volume = host.addComponent<VolumeSettings>();
     b.text("MusicLabel", s, "Music");
@@ -113,9 +117,11 @@ void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNe
     b.text("BonusInfo", k, "Every video pays 1000 cash, and the third one 1000 more.");
     counter._StoreKey = kBonusStoreKey;
     counter._TotalCount = kBonusVideos;
-    counter._WatchedCountText = Ref<Text>(b.text("BonusWatchedText", k, "0", 28));
-    b.text("BonusOfText", k, "of", 28);
-    counter._TotalCountText = Ref<Text>(b.text("BonusTotalText", k, std::to_string(kBonusVideos), 28));
+    // "0 of 3" on one line.
+    Transform* count = &b.line("BonusCountLine", k).transform();
+    counter._WatchedCountText = Ref<Text>(b.text("BonusWatchedText", count, "0", 40));
+    b.text("BonusOfText", count, "of", 40);
+    counter._TotalCountText = Ref<Text>(b.text("BonusTotalText", count, std::to_string(kBonusVideos), 40));
     counter._CounterSound = AudioClip{"Coin", 0.4f};
     counter._RewardSound = AudioClip{"Cash register", 1.2f};
     // The bonus is one more video's reward; then the counter goes, so that it cannot pay twice.
@@ -153,7 +159,13 @@ void buildMainMenuScene(Engine& engine) {
     GameObject& menuPanel = b.panel("MainMenuPanel", c, true);
     Transform* m = &menuPanel.transform();
     b.text("GameTitle", m, "HUNT", 120);
-    menu.TotalCash.emplace_back(b.text("MenuCashText", m, "0"));
+    // The menu writes the bare total into its cash texts; a label beside each says what the number is.
+    const auto cash = [&](const char* line, const char* label, const char* number) {
+        Transform* l = &b.line(line, m).transform();
+        b.text(label, l, "Cash");
+        menu.TotalCash.emplace_back(b.text(number, l, "0"));
+    };
+    cash("MenuCash", "MenuCashLabel", "MenuCashText");
     b.button("RewardVideoButton", m, "Free 1000 Cash", menu, &MainNenu::VideoReword);
     b.button("SettingsButton", m, "Settings", menu, &MainNenu::SettingButton);
     b.button("ExitButton", m, "Exit", menu, &MainNenu::ExitButton);
@@ -167,11 +179,17 @@ void buildMainMenuScene(Engine& engine) {
     GameObject& mode2 = b.panel("Mode2LevelSelect", m, true);
     b.text("Mode2Title", &mode2.transform(), "Mode 2: Big Game", 44);
     handler.mode2levelbuttons = levelButtons(b, &mode2.transform(), handler, 2, mode2Levels());
-    menu.TotalCash.emplace_back(b.text("LevelSelectCashText", m, "0"));
+    // The level selects make up the menu beside its buttons: cards, not dialogues.
+    for (GameObject* select : {&mode1, &mode2})
+        select->getComponent<PanelLayout>()->modal = false;
+    cash("LevelSelectCash", "LevelSelectCashLabel", "LevelSelectCashText");
     buildVideoBonus(b, c, m, menu);
 
     GameObject& settings = b.panel("SettingsPanel", c, true);
     buildSettingsPanel(b, settings, canvas, menu);
+    // Closer together, so that the whole column fits under the top banner.
+    settings.getComponent<PanelLayout>()->spacing = 10.f;
+    settings.getComponent<PanelLayout>()->padding = 30.f;
 
     GameObject& exitPanel = b.panel("ExitPanel", c, true);
     b.text("ExitQuestion", &exitPanel.transform(), "Do you really want to quit?");
@@ -185,7 +203,7 @@ void buildMainMenuScene(Engine& engine) {
     // right (the top banner takes the top centre), the two level selects side by side.
     b.overlay(menuPanel);
     b.arrange(menuPanel, {{"GameTitle", {0.f, 0.f}, {70.f, 120.f}},
-                          {"MenuCashText", {1.f, 0.f}, {-60.f, 40.f}},
+                          {"MenuCash", {1.f, 0.f}, {-60.f, 40.f}},
                           {"RewardVideoButton", {0.f, 0.f}, {60.f, 330.f}},
                           {"SettingsButton", {0.f, 0.f}, {60.f, 434.f}},
                           {"PrivacyPolicyButton", {0.f, 0.f}, {60.f, 538.f}},
@@ -193,11 +211,15 @@ void buildMainMenuScene(Engine& engine) {
                           {"MoreGamesButton", {0.f, 0.f}, {60.f, 746.f}},
                           {"ExitButton", {0.f, 0.f}, {60.f, 850.f}},
                           {"BonusButton", {0.f, 0.f}, {60.f, 954.f}},
-                          {"Mode1LevelSelect", {0.f, 0.5f}, {600.f, 40.f}},
-                          {"Mode2LevelSelect", {0.f, 0.5f}, {1200.f, 40.f}},
-                          {"LevelSelectCashText", {1.f, 1.f}, {-60.f, -40.f}}});
-    for (const Ref<Text>& cash : menu.TotalCash)
-        cash->color = Color{1.f, 0.84f, 0.3f, 1.f};
+                          {"Mode1LevelSelect", {0.f, 0.f}, {560.f, 240.f}},
+                          {"Mode2LevelSelect", {0.f, 0.f}, {1200.f, 240.f}},
+                          {"LevelSelectCash", {1.f, 1.f}, {-60.f, -40.f}}});
+    // The two level selects side by side from one top line, their titles clear of the edges (the font draws
+    // wider than the layout measures).
+    for (GameObject* select : {&mode1, &mode2})
+        select->getComponent<PanelLayout>()->padding = 64.f;
+    for (const Ref<Text>& number : menu.TotalCash)
+        number->color = Color{1.f, 0.84f, 0.3f, 1.f};
 
     menu.MainMenuPanel = Ref<GameObject>(menuPanel);
     menu.SettingPanel = Ref<GameObject>(settings);

@@ -98,6 +98,7 @@ AI& npc(Builder& b, Transform* parent, const std::string& name, Vec3 position, f
     // The rifle is a pickup carried on the body: when the body goes, it stays where it fell.
     GameObject& rifle = b.object(name + " Rifle", &o.transform(), Vec3{0.3f, 1.1f, 0.2f});
     rifle.setTag("Usable");
+    rifle.addComponent<WeaponPickup>().weaponName = "Rifle";
     looks::npc(o, tuning.factionNum, &rifle);
     AI& ai = o.addComponent<AI>();
     ai.tuning = tuning;
@@ -186,6 +187,15 @@ void buildPeople(Builder& b, Transform* level, const LevelSpec& data) {
     }
     for (const CampSpot& spot : data.camps)
         camp(b, level, spot);
+    for (const MoveSpot& spot : data.moves) {
+        GameObject& zone = b.object(spot.name, level, spot.zone.position);
+        Collider& shape = zone.addComponent<Collider>();
+        shape.isTrigger = true;
+        shape.size = spot.zone.size;
+        shape.center = Vec3{0.f, spot.zone.size.y * 0.5f, 0.f};
+        zone.addComponent<MoveTrigger>().destination =
+            Ref<GameObject>(b.object(spot.name + " Destination", level, spot.destination));
+    }
 }
 
 }  // namespace hunt::content

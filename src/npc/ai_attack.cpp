@@ -59,6 +59,9 @@ Coroutine AI::AttackTarget() {
         if (engine().time().timeSinceLevelLoad < 1.0) co_await WaitForSeconds{1.f};
         const AI* targetAI = TargetAIComponent.get();
         if (!target || (TargetAIComponent && !(targetAI && targetAI->enabled()) && !tuning.huntPlayer)) {
+            // The target goes with its behaviour: a body kept as the target would hide the player from the
+            // closest-hostile query and from the hearing, which listens only while the target is the player.
+            target.reset();
             TargetAIComponent.reset();
             timeout = 0.f;
             heardPlayer = heardTarget = damaged = false;

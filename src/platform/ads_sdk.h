@@ -179,9 +179,13 @@ class FullScreenAd : public AdBase {
     using AdBase::AdBase;
     SdkEvent<AdError> OnAdFullScreenContentFailed;
 
-    // True while the ad is loaded, not shown yet and not destroyed. An ad past the network's lifetime still
-    // answers true; showing it fails to open with an expiry error.
-    bool canShowAd() const { return !destroyed_ && !shown_; }
+    // True while the ad is loaded, not shown yet, not destroyed and not past the network's lifetime, as the
+    // real SDK answers: a game that asks before showing never shows a stale ad, and goes on to whatever else
+    // it has (a show of an expired ad still fails to open with the expiry error).
+    bool canShowAd() const;
+    // Past the network's lifetime: still held, never to be shown.
+    bool expired() const;
+    bool shown() const { return shown_; }
     ResponseInfo getResponseInfo() const { return responseInfo_; }
 
   protected:

@@ -17,7 +17,8 @@ struct BannerOnScreen {
     AdPosition position = AdPosition::Top;
     int widthDp = 320;  // density-independent pixels
     int heightDp = 50;
-    std::string label;  // what the creative says, e.g. "Test ad: banner 320x50"
+    std::string label;                 // what the creative says, e.g. "Test ad: banner 320x50"
+    const BannerView* view = nullptr;  // which banner it is, for the click that lands on it
 };
 
 struct FullScreenAdOnScreen {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/quiet_alsa.h"
 #include "window/synth.h"
 
 namespace hunt::window {
@@ -29,6 +30,7 @@ float GameAudio::groupGain(const AudioMixer& mixer, const std::string& group) {
 }
 
 std::unique_ptr<GameAudio> GameAudio::open(std::string& error) {
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

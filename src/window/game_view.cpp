@@ -12,8 +12,7 @@ std::unique_ptr<GameView> GameView::create(Window& window, std::string& error) {
     if (!view->scene_) return nullptr;
     view->ui_ = UiRenderer::create(error);
     if (!view->ui_) return nullptr;
-    std::string audioError;
-    view->audio_ = GameAudio::open(audioError);  // silent without a device
+    view->audio_ = GameAudio::open(view->soundProblem_);  // silent without a device
     return view;
 }
 
@@ -54,6 +53,11 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
     const Vec2 pointsToPixels{pointsW > 0 ? pixels.x / static_cast<float>(pointsW) : 1.f,
                               pointsH > 0 ? pixels.y / static_cast<float>(pointsH) : 1.f};
     const float scale = UiLayout::scaleFor(pixels);
+    std::vector<UiRect> banners;
+    const Vec2 canvas = UiLayout::canvasFor(pixels);
+    for (const BannerOnScreen& b : ads.banners)
+        banners.push_back(bannerRect(b, canvas, ads.canvasUnitsPerDp));
+    input_.setBanners(std::move(banners));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -91,6 +95,9 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
             input_.handle(e, engine, layout_, pointsToPixels, scale);
         }
     }
+    if (const int clicked = input_.takeBannerClick();
+        clicked >= 0 && static_cast<std::size_t>(clicked) < ads.banners.size())
+        signals.bannerClicked = ads.banners[static_cast<std::size_t>(clicked)].view;
     input_.frame(engine, layout(engine), ads.fullScreen.has_value(), focused_ && !minimized_);
     window_.captureMouse(input_.wantsCapture());
     if (audio_) audio_->update(engine);
@@ -111,7 +118,10 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
                                    [](const UiElement& e) { return e.layout && e.layout->card; });
     if (look && engine.time().timeScale > 0.f && !modal && !ads.fullScreen && !freeView_) {
         const PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
-        ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
+        if (KitHud* hud = KitHud::Instance.get())
+            ui_->drawHud(engine, *hud, look->thirdPerson);
+        else
+            ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
     }
     ui_->drawAds(ads);
     if (overlay_) {

@@ -26,6 +26,7 @@ struct WindowSignals {
     bool close = false;
     bool background = false;
     bool foreground = false;
+    const BannerView* bannerClicked = nullptr;  // the banner the player clicked, an ad click
 };
 
 class GameView {
@@ -38,6 +39,8 @@ class GameView {
     InputBridge& input() { return input_; }
     Window& window() { return window_; }
     const GameAudio* audio() const { return audio_.get(); }
+    // Why there is no sound, when there is none (no audio device); empty otherwise.
+    const std::string& soundProblem() const { return soundProblem_; }
 
     // Takes the window's pending events: input to the game, the rest as signals.
     WindowSignals pollEvents(Engine& engine, const AdsOnScreen& ads);
@@ -66,6 +69,7 @@ class GameView {
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<GameAudio> audio_;
+    std::string soundProblem_;
     InputBridge input_;
     UiLayout layout_;
     bool focused_ = true;

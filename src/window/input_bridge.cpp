@@ -58,6 +58,7 @@ void applyControls(Engine& engine, const PlayerControls& c, const PlayerControls
     if (c.jump) input->pressJump();
     if (c.crouch) input->pressCrouch();
     if (c.prone) input->pressProne();
+    if (c.use) input->pressUse();
     if (c.toggleCameraHeld && !before.toggleCameraHeld) input->pressToggleCamera();
     if (!c.toggleCameraHeld && before.toggleCameraHeld) input->releaseToggleCamera();
     if (LookController* look = lookOf(engine); look && (c.look.x != 0.f || c.look.y != 0.f))
@@ -67,8 +68,10 @@ void applyControls(Engine& engine, const PlayerControls& c, const PlayerControls
 
 const UiElement* InputBridge::hit(const UiLayout& layout, Vec2 canvas) {
     const std::vector<UiElement>& elements = layout.elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        const UiElement& e = *it;
+    // Under a dialogue nothing else can be reached: what it does not cover is as dead as what it does.
+    const int modal = topmostModal(elements);
+    for (int i = static_cast<int>(elements.size()) - 1; i >= std::max(modal, 0); --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
         if (!e.rect.contains(canvas)) continue;
         if (e.button && e.button->enabled()) return &e;
         if (e.slider && e.slider->enabled()) return &e;
@@ -80,12 +83,22 @@ const UiElement* InputBridge::hit(const UiLayout& layout, Vec2 canvas) {
 
 bool InputBridge::clickShortcut(const UiLayout& layout, const std::string& key) {
     const std::vector<UiElement>& elements = layout.elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!it->button) continue;
-        const KeyShortcut* shortcut = it->object->getComponent<KeyShortcut>();
-        if (shortcut && sameKey(shortcut->key, key) && it->button->enabled()) return it->button->click();
+    const int modal = topmostModal(elements);
+    for (int i = static_cast<int>(elements.size()) - 1; i >= std::max(modal, 0); --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
+        if (!e.button) continue;
+        const KeyShortcut* shortcut = e.object->getComponent<KeyShortcut>();
+        if (shortcut && sameKey(shortcut->key, key) && e.button->enabled()) return e.button->click();
     }
     return false;
+}
+
+int InputBridge::bannerAt(Vec2 canvas) const {
+    // Banners are drawn over the game's UI; the last one drawn is on top.
+    for (int i = static_cast<int>(banners_.size()) - 1; i >= 0; --i) {
+        if (banners_[static_cast<std::size_t>(i)].contains(canvas)) return i;
+    }
+    return -1;
 }
 
 PointerState InputBridge::pointer(const UiLayout& layout) const {
@@ -100,6 +113,9 @@ PointerState InputBridge::pointer(const UiLayout& layout) const {
 }
 
 void InputBridge::pointerDown(const UiLayout& layout) {
+    // A banner takes the touch that lands on it, as on a phone, whatever the game has under it.
+    pressedBanner_ = bannerAt(pointer_);
+    if (pressedBanner_ >= 0) return;
     const UiElement* e = hit(layout, pointer_);
     if (!e) return;
     if (e->slider) {
@@ -112,6 +128,11 @@ void InputBridge::pointerDown(const UiLayout& layout) {
 
 void InputBridge::pointerUp(const UiLayout& layout) {
     dragging_.reset();
+    if (pressedBanner_ >= 0) {
+        if (bannerAt(pointer_) == pressedBanner_) bannerClicked_ = pressedBanner_;
+        pressedBanner_ = -1;
+        return;
+    }
     GameObject* pressed = pressed_.get();
     pressed_.reset();
     if (!pressed) return;
@@ -200,6 +221,7 @@ void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout&
                 case SDLK_SPACE: controls_.jump = controls_.jump || (down && !event.key.repeat); break;
                 case SDLK_c: controls_.crouch = controls_.crouch || (down && !event.key.repeat); break;
                 case SDLK_LCTRL: controls_.prone = controls_.prone || (down && !event.key.repeat); break;
+                case SDLK_e: controls_.use = controls_.use || (down && !event.key.repeat); break;
                 default: break;
             }
             break;
@@ -220,6 +242,7 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
     if (adCovers) {
         pressed_.reset();
         dragging_.reset();
+        pressedBanner_ = -1;
     }
     const LookController* look = lookOf(engine);
     const bool playing = playerInput_ && mayCapture_ && focused && !adCovers && look &&
@@ -259,7 +282,8 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
     }
     // Presses count once, and only in play.
     controls_.look = Vec2{0.f};
-    controls_.fire = controls_.reload = controls_.jump = controls_.crouch = controls_.prone = false;
+    controls_.fire = controls_.reload = controls_.jump = controls_.crouch = controls_.prone = controls_.use =
+        false;
     controls_.scroll = 0.f;
 }
 

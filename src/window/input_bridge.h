@@ -3,8 +3,10 @@
 //
 // On the UI (a free pointer): a click on a button is the button's click, as `press` does; a drag on a slider
 // moves it as `slide` does; a click on a tappable panel is its pointer click, as `tap` does. The topmost
-// element under the pointer takes it, and a card takes the clicks that land on it. A key that a button names
-// as its shortcut (Escape for pause, Q for the weapon switch, Return for OK) clicks the topmost such button.
+// element under the pointer takes it, and a card takes the clicks that land on it; while a dialogue (a modal
+// card) is up, nothing drawn under it takes a click or a key. A banner takes the clicks that land on it, as
+// an ad click. A key that a button names as its shortcut (Escape for pause, Q for the weapon switch, Return
+// for OK) clicks the topmost such button.
 //
 // In play (the pointer captured for looking): the controls are gathered into PlayerControls, and one small
 // function hands them to the kit's input map, as the scripts' `move`, `fire`, `reload`, `jump`, `stance`,
@@ -14,6 +16,8 @@
 // While a full-screen ad covers the screen the game gets no input at all, as on a phone.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "window/ui_renderer.h"
@@ -33,6 +37,7 @@ struct PlayerControls {
     bool jump = false;
     bool crouch = false;
     bool prone = false;
+    bool use = false;
     // Held.
     bool fireHeld = false;
     bool aim = false;
@@ -67,11 +72,18 @@ class InputBridge {
     // Clicks the topmost active button whose shortcut is `key`; false when there is none.
     static bool clickShortcut(const UiLayout& layout, const std::string& key);
 
+    // The banners on screen this frame, canvas units, in drawing order: they take the clicks that land on
+    // them before the game's UI does.
+    void setBanners(std::vector<UiRect> banners) { banners_ = std::move(banners); }
+    // The banner (its index in what setBanners gave) clicked since the last call, or -1.
+    int takeBannerClick() { return std::exchange(bannerClicked_, -1); }
+
   private:
     void pointerDown(const UiLayout& layout);
     void pointerUp(const UiLayout& layout);
     void drag(const UiLayout& layout);
     void releaseHeld();
+    int bannerAt(Vec2 canvas) const;
 
     bool playerInput_ = true;
     bool mayCapture_ = true;
@@ -80,6 +92,9 @@ class InputBridge {
     Vec2 pointer_{-1.f};
     Ref<GameObject> pressed_;  // the button or tappable under a held click
     Ref<Slider> dragging_;
+    std::vector<UiRect> banners_;
+    int pressedBanner_ = -1;
+    int bannerClicked_ = -1;
     // Keys and buttons held.
     bool forward_ = false, back_ = false, left_ = false, right_ = false, sprint_ = false;
     bool fireHeld_ = false, aimHeld_ = false, toggleHeld_ = false, leanLeft_ = false, leanRight_ = false;

@@ -55,6 +55,7 @@ constexpr Color kButtonHover{0.96f, 0.6f, 0.2f, 1.f};
 constexpr Color kButtonPressed{0.66f, 0.36f, 0.09f, 1.f};
 constexpr Color kButtonOff{0.33f, 0.34f, 0.36f, 1.f};
 constexpr Color kEdge{1.f, 1.f, 1.f, 0.1f};
+constexpr Color kUnderDialogue{0.f, 0.f, 0.f, 0.45f};
 
 Color withAlpha(Color c, float a) {
     return {c.r, c.g, c.b, c.a * a};
@@ -208,16 +209,19 @@ void UiRenderer::frame(const UiRect& r, float t, Color c) {
 
 void UiRenderer::text(const UiRect& r, const std::vector<std::string_view>& lines, float fontSize, Color c,
                       FontFace face, bool overflow, float maxWidth) {
+    // Never below what a player can read on this screen, even if the line then runs past its box.
+    const float floor = UiLayout::readableFontSize(0.f, pixels_);
+    fontSize = std::max(fontSize, floor);
     const float lineHeight = text_metrics::lineHeight(1) * fontSize;
     const float fit = maxWidth > 0.f ? maxWidth : r.width;
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
     for (std::string_view line : lines) {
         float size = fontSize;
         float w = font_->width(line, face, size);
-        // A line wider than its box is drawn smaller rather than past the box's edge.
+        // A line wider than its box is drawn smaller rather than past the box's edge, down to the floor.
         if (!overflow && w > fit && w > 0.f) {
-            size *= fit / w;
-            w = fit;
+            size = std::max(floor, size * fit / w);
+            w = font_->width(line, face, size);
         }
         const float top = y + (lineHeight - size) * 0.5f;
         glyphs_.clear();
@@ -247,6 +251,13 @@ void UiRenderer::slider(const UiElement& e, bool pressed) {
     const float knob = std::min(r.height, 40.f) * (pressed ? 1.1f : 1.f);
     roundedRect({r.x + r.width * t - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob}, knob * 0.5f,
                 s.interactable ? kWhite : Color{0.6f, 0.6f, 0.6f, 1.f});
+    // The value, as a share of the slider's range, over its right end: a volume reads as "75%".
+    const float valueSize = 28.f;
+    char value[16];
+    std::snprintf(value, sizeof value, "%d%%", static_cast<int>(std::lround(t * 100.f)));
+    const float width = 120.f;
+    text({r.x + r.width - width, r.y - valueSize - 6.f, width, valueSize}, {value}, valueSize, kGold,
+         FontFace::Regular, true);
 }
 
 void UiRenderer::picture(const UiElement& e, const UiLayout& layout) {
@@ -294,9 +305,13 @@ void UiRenderer::picture(const UiElement& e, const UiLayout& layout) {
 
 void UiRenderer::drawLayout(const UiLayout& layout, const PointerState& pointer) {
     const std::vector<UiElement>& elements = layout.elements();
+    const int modal = topmostModal(elements);
     for (const UiElement& e : elements) {
         if (e.layout && e.layout->card && (e.panel || e.layout)) {
             const bool backdrop = !e.layout->fit && e.layout->stack == PanelLayout::Stack::None;
+            // What a dialogue keeps out of reach is shaded under it, so that only the dialogue reads as live.
+            if (modal >= 0 && &e == &elements[static_cast<std::size_t>(modal)] && !backdrop)
+                rect({0.f, 0.f, canvas_.x, canvas_.y}, kUnderDialogue);
             if (backdrop) {
                 rect(e.rect, e.layout->cardColor);
             } else {

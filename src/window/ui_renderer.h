@@ -16,6 +16,10 @@
 #include "window/ads_view.h"
 #include "window/font.h"
 
+namespace hunt {
+class KitHud;
+}  // namespace hunt
+
 namespace hunt::window {
 
 struct PointerState {
@@ -37,6 +41,9 @@ class UiRenderer {
     void drawLayout(const UiLayout& layout, const PointerState& pointer);
     void drawAds(const AdsOnScreen& ads);
     void drawCrosshair(bool aiming);
+    // The kit's HUD over the game (drawn in hud_renderer.cpp): rounds, readiness, health, hit flashes and
+    // markers, muzzle flashes, shot marks, arrows, and the sight (crosshair, scope picture or bow sight).
+    void drawHud(Engine& engine, KitHud& hud, bool thirdPerson);
     // Lines of text in the top-left corner over a shade: the developer overlay.
     void drawOverlay(const std::vector<std::string>& lines);
     // Draws what was queued.
@@ -58,6 +65,7 @@ class UiRenderer {
     void slider(const UiElement& e, bool pressed);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    void line(Vec2 a, Vec2 b, float width, Color color);
     // Consecutive vertices of glyphs or of plain shapes, drawn with one call each.
     struct Run {
         bool glyphs;

@@ -121,7 +121,11 @@ TEST_F(BadDay, AClickOnAnInterstitialLeavesTheGameAndTheReturnShowsNoAppOpenAd) 
     intoMenu();
     ASSERT_TRUE(press("Mode1Level1Button"));
     ASSERT_TRUE(runUntil([&] { return network->appState() == AppState::Background; }));
+    // Away, the game is suspended: the scene change waits for the player's return.
+    const int loads = w.engine().scenes().loadCount();
     ASSERT_TRUE(runUntil([&] { return network->appState() == AppState::Foreground; }, 10.0));
+    EXPECT_EQ(w.engine().scenes().loadCount(), loads);
+    EXPECT_EQ(w.engine().scenes().activeSceneBuildIndex(), scene::kMainMenu);
     w.frames(3);
     // Back in the game, the interstitial is still up, and nothing went over it.
     EXPECT_TRUE(showing(AdFormat::Interstitial));
@@ -166,28 +170,53 @@ TEST_F(BadDay, AClickOnABannerOrTheAppOpenAdReturnsWithoutAnAppOpenAdAndWithTheB
     EXPECT_EQ(network->report(AdFormat::AppOpen).impressions, 2);
 }
 
-TEST_F(BadDay, AnExpiredRewardedAdFailsToOpenPaysNothingAndTheNextPressWorks) {
+// An expired ad cannot be shown, and the SDK says so: the request goes on to the next format of its chain
+// and pays, the stale slot reloads, and the next request has a fresh rewarded ad again.
+TEST_F(BadDay, AnExpiredRewardedAdIsPassedOverForTheNextFormatAndItsSlotReloads) {
     start({"rewarded:lifetime=30"});
     intoFirstLevel();
     winTheLevel();
     w.seconds(30.0);
     ASSERT_TRUE(manager()._rewardedAd[0] && network->secondsToExpiry(*manager()._rewardedAd[0]) <= 0.0);
+    EXPECT_FALSE(manager()._rewardedAd[0]->canShowAd());
+    ASSERT_TRUE(manager()._rewardedIntertitialAd[0] && manager()._rewardedIntertitialAd[0]->canShowAd());
+    const int requests = network->loadRequests(AdFormat::Rewarded);
     const int was = cash();
     ASSERT_TRUE(press("WinCashRewardButton"));
-    w.frames(2);
-    EXPECT_FALSE(network->fullScreenAdShowing());
-    EXPECT_EQ(network->report(AdFormat::Rewarded).failures.at("ad expired"), 1);
-    EXPECT_EQ(
-        w.log().count(
-            "<color=yellow>#ADs# </color> Rewarded ad failed to open full screen content with error : Code: "
-            "1, "
-            "Message: The ad expired before it was shown., Domain: com.google.android.gms.ads<color=yellow> "
-            "#ADs#</color>"),
-        1);
-    // The failed show reloaded the slot; the next press shows the fresh ad and pays once.
+    EXPECT_TRUE(showing(AdFormat::RewardedInterstitial));
+    EXPECT_EQ(network->loadRequests(AdFormat::Rewarded), requests + 1);
+    ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+    w.frames(3);
+    EXPECT_EQ(cash() - was, 500);
+    EXPECT_EQ(network->report(AdFormat::Rewarded).failures.count("ad expired"), 0u);
     ASSERT_TRUE(runUntil([&] { return manager()._rewardedAd[0] && manager()._rewardedAd[0]->canShowAd(); }));
     EXPECT_EQ(cashFrom("WinCashRewardButton"), 500);
-    EXPECT_EQ(cash() - was, 500);
+    EXPECT_EQ(cash() - was, 1000);
+}
+
+// Ads that expire five seconds after they load, asked for every ten seconds: every request pays, from
+// whatever format is fresh, and with nothing fresh the player hears that no ad is available.
+TEST_F(BadDay, ShortLivedAdsNeverLeaveARewardRequestUnanswered) {
+    start({"rewarded:lifetime=5"});
+    intoMenu();
+    int paid = 0;
+    int answered = 0;
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        w.seconds(10.0);
+        const int was = cash();
+        ASSERT_TRUE(press("RewardVideoButton"));
+        const bool shown = network->fullScreenAdShowing();
+        const bool refused = w.engine().find("AdNotAvailablePanel") != nullptr;
+        EXPECT_TRUE(shown || refused);
+        answered += shown || refused ? 1 : 0;
+        ASSERT_TRUE(runUntil([&] { return !network->fullScreenAdShowing(); }));
+        w.frames(3);
+        paid += cash() > was ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 7);
+    EXPECT_GE(paid, 6);
+    EXPECT_EQ(network->report(AdFormat::Rewarded).failures.count("ad expired"), 0u);
 }
 
 TEST_F(BadDay, EveryRewardOrderPaysTheMenusVideoOnce) {

@@ -183,10 +183,9 @@ TEST(AdsCli, TheBadDayExampleRehearsesEachFailureAndItsReportSaysSo) {
                           "/bad-day.schedule' run '" + HUNT_EXAMPLES_DIR + "/bad-day.hunt'");
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* text : {
-             // the rewarded ad kept too long
-             "Rewarded ad failed to open full screen content with error : Code: 1, Message: The ad expired "
-             "before "
-             "it was shown.",
+             // the rewarded ad kept too long: passed over for the rewarded interstitial, and reloaded
+             " ads rewarded 0 expired\n",
+             " reward granted, cash 500\n",
              // the outage: reloads fail, the reward falls back and at last finds nothing
              "Rewarded ad failed to load an ad with error : Code: 2, Message: Network error.",
              "RewardedInterstital ad failed to load with error: Network error.",
@@ -201,16 +200,17 @@ TEST(AdsCli, TheBadDayExampleRehearsesEachFailureAndItsReportSaysSo) {
              " ads report interstitial: requests 5, fills 2, impressions 2, clicks 1, ",
              "failures throttled 3\n",
              " ads report rewarded: requests 5, fills 3, impressions 2, ",
-             "failures ad expired 1, network error 2\n",
-             " ads report rewarded-interstitial: requests 4, fills 1, impressions 1, ",
+             "failures network error 2\n",
+             " ads report rewarded-interstitial: requests 5, fills 2, impressions 2, ",
          }) {
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
     }
     // No app-open ad after the start-up one: not on the return from the click, nor over another ad.
     EXPECT_EQ(r.out.find("Showing app open ad."), r.out.rfind("Showing app open ad."));
-    // Each reward is paid once: 500 for each of the rewarded ads and the rewarded interstitial watched.
-    EXPECT_NE(r.out.find(" reward granted, cash 1500\n"), std::string::npos);
-    EXPECT_EQ(r.out.find(" reward granted, cash 2000\n"), std::string::npos);
+    // Each reward is paid once: 500 for each of the two rewarded ads and the two rewarded interstitials
+    // watched.
+    EXPECT_NE(r.out.find(" reward granted, cash 2000\n"), std::string::npos);
+    EXPECT_EQ(r.out.find(" reward granted, cash 2500\n"), std::string::npos);
 }
 
 // The game's main-thread setting keeps it whole when the SDK raises its events from its own thread, with
@@ -224,7 +224,7 @@ TEST(AdsCli, EventsRaisedFromTheSdksThreadReachTheGameOnItsMainThread) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("ad: interstitial ad shown"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("and left the game"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("demo over: cash 13500, mode 1 won: 1 2 3; mode 2 won: 1 2\n"), std::string::npos)
+    EXPECT_NE(r.out.find("demo over: cash 12000, mode 1 won: 1 2 3; mode 2 won: 1 2\n"), std::string::npos)
         << r.out;
 }
 

@@ -26,7 +26,7 @@ class BackstageCommands : public ::testing::Test {
         prefs.flush();
     }
     HuntRun run(const std::string& script, const std::string& options = "") {
-        return runHuntScript(dir.path(), options, "wait 5.1\npress Mode1Level2Button\nwait 3.1\n" + script);
+        return runHuntScript(dir.path(), options, "wait 6.1\npress Mode1Level2Button\nwait 3.1\n" + script);
     }
     static double numberAfter(const std::string& out, const std::string& label, std::size_t from = 0) {
         const auto at = out.find(label, from);
@@ -78,7 +78,7 @@ TEST_F(BackstageCommands, AnalyticsShowsCollectionTheUserPropertyAndWhatWasKept)
 
 TEST_F(BackstageCommands, CameraShowsRollDipWeaponPlaceWeaponCameraAndSensitivity) {
     const HuntRun r =
-        run("camera\nwait 2.1\npress BriefingOkButton\npress PauseButton\npress PauseSettingsButton\n"
+        run("camera\nwait 3.1\npress BriefingOkButton\npress PauseButton\npress PauseSettingsButton\n"
             "slide SensitivitySlider 0.5\ncamera\n");
     ASSERT_EQ(r.code, 0) << r.out;
     // The Pine Ridge's start point faces 45 degrees.

@@ -123,7 +123,7 @@ TEST(ExampleScripts, AScriptCanSlideAndABadSlideStopsTheRunBeforeItStarts) {
     {
         FILE* f = std::fopen(script.c_str(), "w");
         std::fputs(
-            "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress SettingsButton\nframes 1\n"
+            "frames 1\npress PrivacyAcceptButton\nwait 6.1\npress SettingsButton\nframes 1\n"
             "slide MusicSlider 0.1\nmixer\nui\nslide MusicSlider loud\n",
             f);
         std::fclose(f);

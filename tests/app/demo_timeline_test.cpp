@@ -37,6 +37,10 @@ TEST(DemoTimeline, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeF
         std::istringstream words(line);
         std::string stamp, tag;
         words >> stamp >> tag;
+        // The autopilot waits for every full-screen ad to close before it presses anything.
+        if (tag == "press") {
+            EXPECT_TRUE(openedAt.empty()) << line << " under " << openedAt.begin()->first;
+        }
         if (tag != "ad:") continue;
         const std::string rest = line.substr(line.find("ad: ") + 4);
         const auto ad = rest.find(" ad ");

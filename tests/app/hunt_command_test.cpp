@@ -36,7 +36,7 @@ Result hunt(const std::string& args, const test::TempDir& scratch) {
 constexpr const char* kIntoFirstLevel =
     "frames 1\n"
     "press PrivacyAcceptButton\n"
-    "wait 5.1\n"
+    "wait 6.1\n"
     "press Mode1Level1Button\n"
     "wait 3.1\n"
     "wait 3\n"
@@ -69,7 +69,8 @@ TEST(HuntCommand, ScriptPrintsEveryLogLineStampedWithRealTime) {
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
     EXPECT_NE(r.out.find(" info level0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" ui panel WinPanel\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" ui   text CashTotal \"500\"\n"), std::string::npos) << r.out;  // on the win panel
+    EXPECT_NE(r.out.find(" ui     text CashTotal \"500\"\n"), std::string::npos)
+        << r.out;  // on the win panel
     PrefsStore store(dir.path() / "prefs.json");
     EXPECT_EQ(store.getInt("TotalCash"), 500);
 }
@@ -126,7 +127,7 @@ TEST(HuntCommand, VersionAndHelpSayWhatAUserNeeds) {
     const Result help = hunt("--help", dir);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* words : {"--version", "--fresh", "Exit codes: 0", "1 the run failed", "2 a usage",
-                              "HUNT_LOG", "README.md lists every command a script may use"}) {
+                              "HUNT_LOG", "docs/script-commands.md lists every command a script may use"}) {
         EXPECT_NE(help.out.find(words), std::string::npos) << words;
     }
 }
@@ -156,7 +157,7 @@ TEST(HuntCommand, FreshRunsStartAsAFirstLaunchEveryTime) {
     const Result second = hunt("--fresh run " + script, dir);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_NE(first.out.find(" ui   text CashTotal \"500\"\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(" ui     text CashTotal \"500\"\n"), std::string::npos) << first.out;
     EXPECT_EQ(first.out, second.out);
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     EXPECT_TRUE(std::filesystem::is_empty(home));

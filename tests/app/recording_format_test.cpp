@@ -19,7 +19,7 @@ TEST(RecordingFormat, InputReadsBackBitForBit) {
         InputChange change;
     };
     InputChange presses;
-    presses.presses = InputMap::kFire | InputMap::kToggleCamera | InputMap::kProne;
+    presses.presses = InputMap::kFire | InputMap::kToggleCamera | InputMap::kProne | InputMap::kUse;
     presses.holdsGiven = HandsState::kTrigger | HandsState::kSprint | HandsState::kLeanRight;
     presses.holds = HandsState::kSprint;
     InputChange numbers;
@@ -68,6 +68,11 @@ TEST(RecordingFormat, AChangeSaysWhatAPressDoesNotAlreadySay) {
     line.clear();
     appendInput(line, inputChange(before, held));
     EXPECT_EQ(line, " fire");
+    HandsState used = before;
+    used.presses = InputMap::kUse;
+    line.clear();
+    appendInput(line, inputChange(before, used));
+    EXPECT_EQ(line, " use");
 }
 
 TEST(RecordingFormat, AHeaderReadsBackWhatWasWritten) {

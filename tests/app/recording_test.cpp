@@ -44,14 +44,15 @@ class Recording : public ::testing::Test {
 };
 
 // From a first launch into the Meadow with the music turned down, the privacy panel accepted and the
-// briefing read; a pause with the look sensitivity changed on its settings panel; a trip to the background.
+// briefing read; a pause with the look sensitivity changed on its settings panel; a trip to the background
+// (where the game stands still, so the frames after the return give the deer their time).
 constexpr const char* kToTheMeadow =
     "frames 2\npress PrivacyAcceptButton\nwait 6.5\n"
     "press SettingsButton\nslide MusicSlider 0.3\npress SettingsOkButton\n"
     "press Mode1Level1Button\nwait 9\npress BriefingOkButton\nframes 30\n"
     "press PauseButton\nframes 2\npress PauseSettingsButton\nslide SensitivitySlider 0.6\n"
     "press PauseSettingsCloseButton\npress PauseResumeButton\nframes 5\n"
-    "background\nframes 30\nforeground\nframes 10\n";
+    "background\nframes 30\nforeground\nframes 40\n";
 
 TEST_F(Recording, AScriptedSessionReplaysWithTheSameLogAndStoreAndRecordsAgainTheSame) {
     struct Case {

@@ -25,6 +25,7 @@ class ScriptCommandsTest : public ::testing::Test {
             EventTrigger& trigger = panel.addComponent<EventTrigger>();
             trigger.triggers.emplace_back();
             trigger.triggers.back().callback.addListener([this] { ++taps; });
+            e.createObject("Ok").addComponent<Button>().onClick.addListener([this] { ++taps; });
         });
     }
     std::optional<app::ScriptError> run(const std::string& script) {
@@ -41,6 +42,26 @@ TEST_F(ScriptCommandsTest, SlideTapAndUiReachTheControlsByName) {
     EXPECT_EQ(taps, 1);
     EXPECT_NE(out.str().find("ui slider Music Slider 0.25 (0 to 1)"), std::string::npos);
     EXPECT_NE(out.str().find("ui tappable AlertPanel"), std::string::npos);
+}
+
+// Under what covers the game (a full-screen ad, the background) the player's press, slide and tap reach
+// nothing; the script says so and goes on. Log lines print without their rich-text tags.
+TEST_F(ScriptCommandsTest, CoveredControlsTakeNothingAndTheScriptSaysSo) {
+    std::optional<std::string> cover = "a full-screen ad covers the game";
+    runner.setUiCover([&] { return cover; });
+    EXPECT_FALSE(run("frames 1\npress Ok\nslide Music Slider 0.25\ntap AlertPanel\n"));
+    EXPECT_EQ(taps, 0);
+    EXPECT_FLOAT_EQ(slider->value(), 0.f);
+    for (const char* line : {"0.017 press Ok: a full-screen ad covers the game\n",
+                             "0.017 slide Music Slider: a full-screen ad covers the game\n",
+                             "0.017 tap AlertPanel: a full-screen ad covers the game\n"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << out.str();
+    cover.reset();
+    const auto failure = run("press Ok\ntap AlertPanel\n");
+    EXPECT_FALSE(failure) << failure->message;
+    EXPECT_EQ(taps, 2);
+    Log::info("<color=yellow>#ADs# </color> shown<color=yellow> #ADs#</color>");
+    EXPECT_NE(out.str().find("0.017 info #ADs#  shown #ADs#\n"), std::string::npos) << out.str();
 }
 
 TEST_F(ScriptCommandsTest, BadLinesNameTheirLine) {

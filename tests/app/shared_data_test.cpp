@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 // From a first launch into the Meadow, and its three deer killed: a win of 500 cash, saved 2 s later.
 constexpr const char* kWinTheMeadow =
-    "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress Mode1Level1Button\nwait 6.1\npress "
+    "frames 1\npress PrivacyAcceptButton\nwait 6.1\npress Mode1Level1Button\nwait 6.1\npress "
     "BriefingOkButton\n"
     "kill Deer 1\nkill Deer 2\nkill Deer 3\nwait 2.5\n";
 

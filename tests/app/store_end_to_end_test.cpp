@@ -62,7 +62,7 @@ bool killed(int code) {
 constexpr const char* kToTheMenu =
     "frames 1\n"
     "press PrivacyAcceptButton\n"
-    "wait 5.1\n";
+    "wait 6.1\n";
 
 TEST(StoreEndToEnd, ProgressSurvivesTheGameBeingKilled) {
     struct Case {
@@ -97,9 +97,10 @@ TEST(StoreEndToEnd, ProgressSurvivesTheGameBeingKilled) {
         const Outcome first = hunt(dir, dataDir, c.script);
         ASSERT_TRUE(killed(first.code)) << first.code << first.err;
 
-        const Outcome next = hunt(dir, dataDir, "frames 1\nwait 5.1\nui\nstore\n");
+        const Outcome next = hunt(dir, dataDir, "frames 1\nwait 6.1\nui\nstore\n");
         ASSERT_EQ(next.code, 0) << next.err;
-        EXPECT_NE(next.out.find(" ui   text MenuCashText \"" + std::string(c.cash) + "\"\n"), std::string::npos)
+        EXPECT_NE(next.out.find(" ui     text MenuCashText \"" + std::string(c.cash) + "\"\n"),
+                  std::string::npos)
             << next.out;
         EXPECT_EQ(next.out.find(" ui     button Mode1Level2Button\n") != std::string::npos, c.level2Open)
             << next.out;
@@ -115,7 +116,7 @@ TEST(StoreEndToEnd, TheExamplesShowProgressSurvivingAKill) {
     EXPECT_NE(killedRun.out.find(" store key \"TotalCash\" int 500\n"), std::string::npos) << killedRun.out;
     const test::HuntRun next = test::runHunt(dataDir + "after-kill.hunt' 2>&1");
     EXPECT_EQ(next.code, 0) << next.out;
-    EXPECT_NE(next.out.find(" ui   text MenuCashText \"500\"\n"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find(" ui     text MenuCashText \"500\"\n"), std::string::npos) << next.out;
     EXPECT_NE(next.out.find(" ui     button Mode1Level2Button\n"), std::string::npos) << next.out;
 }
 

@@ -94,7 +94,7 @@ TEST(UiCommands, UiNestsWhatTheSceneNestsAndListsImagesShownOrNot) {
         prefs.flush();
     }
     const HuntRun r =
-        runHuntScript(dir.path(), "", "wait 5.1\nui\npress SettingsButton\npress UltraGraphicsButton\nui\n");
+        runHuntScript(dir.path(), "", "wait 6.1\nui\npress SettingsButton\npress UltraGraphicsButton\nui\n");
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* line :
          {"ui   panel Mode1LevelSelect\n", "ui     button Mode1Level2Button\n",

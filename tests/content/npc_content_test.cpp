@@ -156,7 +156,7 @@ class NpcScripts : public ::testing::Test {
 };
 
 constexpr const char* kToRiverBend =
-    "frames 1\npress PrivacyAcceptButton\nwait 5.1\npress Mode2Level1Button\nwait 6.1\npress "
+    "frames 1\npress PrivacyAcceptButton\nwait 6.1\npress Mode2Level1Button\nwait 6.1\npress "
     "BriefingOkButton\n";
 
 TEST_F(NpcScripts, ACrouchedPlayerIsSeenAtAShorterRangeThanAStandingOne) {
@@ -184,6 +184,25 @@ TEST_F(NpcScripts, TheRifleIsHeardAndTheBowIsNot) {
     EXPECT_NE(rifle, std::string::npos) << out;
     EXPECT_LT(bow, rifle);
     EXPECT_NE(out.find("heard player yes"), std::string::npos) << out;
+}
+
+// A phone suspends the game in the background: a poacher in the middle of a fight fires no shot while the
+// player is away, however long, and fights on when the player is back.
+TEST_F(NpcScripts, APoacherFiresNoShotWhileTheGameIsInTheBackground) {
+    const std::string out =
+        run(std::string(kToRiverBend) +
+            "teleport -21 30\nwait 4\nnpc Poacher 2\nbackground\nwait 20\nnpc Poacher 2\n"
+            "foreground\nwait 0.2\nbackground\nwait 20\nnpc Poacher 2\nforeground\nwait 6\n"
+            "npc Poacher 2\n");
+    ASSERT_EQ(last.code, 0) << out;
+    std::vector<int> shots;
+    for (std::size_t at = out.find(" shots "); at != std::string::npos; at = out.find(" shots ", at + 1))
+        shots.push_back(std::atoi(out.c_str() + at + 7));
+    ASSERT_EQ(shots.size(), 4u) << out;
+    EXPECT_GT(shots[0], 0) << out;
+    EXPECT_EQ(shots[1], shots[0]) << out;
+    EXPECT_LE(shots[2], shots[1] + 1) << out;  // the fifth of a second back lets one shot through at most
+    EXPECT_GT(shots[3], shots[2]) << out;
 }
 
 TEST_F(NpcScripts, ABadNameStopsTheScriptAtItsLine) {

@@ -131,3 +131,41 @@ TEST_F(NpcTest, AnNpcStoppedMidShotOrMidTurnShootsTurnsAndMovesAgain) {
 
 }  // namespace
 }  // namespace hunt::test
+
+namespace hunt::test {
+namespace {
+
+// A poacher who shot his NPC enemy dead lets the body go: crouched 20 m away, where he would not pick the
+// player out, the player's rifle shot is heard and he turns on the player. Kept as his target, the body
+// would leave him deaf to gunfire for the rest of the level.
+TEST_F(NpcTest, APoacherWhoseNpcTargetDiedLetsTheBodyGoAndHearsTheNextShot) {
+    player->transform().setPosition(Vec3{0.f, 0.f, -20.f});
+    givePlayerBody();
+    motor().crouched = true;
+    GameObject& weapons = w->object("Weapons");
+    WeaponInventory& inv = weapons.addComponent<WeaponInventory>();
+    WeaponHandler& rifle = weapons.addComponent<WeaponHandler>();
+    inv.CurrentWeaponHandler = Ref<WeaponHandler>(rifle);
+    AI& warden = npc("Warden", Vec3{0.f, 0.f, 8.f}, [](AI& a) {
+        a.tuning.factionNum = 1;
+        a.tuning.standWatch = true;
+    });
+    warden.HealthComponent->hitPoints = 10.f;
+    AI& poacher = npc("Poacher", Vec3{0.f, 0.f, 0.f}, [](AI& a) {
+        a.tuning.factionNum = 2;
+        a.tuning.standWatch = true;
+    });
+    poacher.WeaponInventoryComponent = Ref<WeaponInventory>(inv);
+    for (int i = 0; i < 600 && !warden.HealthComponent->dead(); ++i)
+        w->frames(1);
+    ASSERT_TRUE(warden.HealthComponent->dead()) << "the poacher shoots the warden";
+    w->seconds(4.0);
+    EXPECT_NE(poacher.target.get(), &warden.gameObject()) << "the body is still his target";
+    rifle.shootStartTime = static_cast<float>(w->time().time);
+    w->seconds(0.5);
+    EXPECT_TRUE(poacher.heardPlayer);
+    EXPECT_EQ(poacher.target.get(), player);
+}
+
+}  // namespace
+}  // namespace hunt::test

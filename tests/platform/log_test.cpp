@@ -87,7 +87,37 @@ TEST(LogTest, MessagesArriveByteForByte) {
         ASSERT_EQ(capture.entries().size(), 1u);
         EXPECT_EQ(capture.entries()[0].message, message);
         EXPECT_EQ(capture.count(LogLevel::Warning, message), 1);
-        EXPECT_EQ(console.str(), "warning " + message + "\n");
+        EXPECT_EQ(console.str(), "warning " + plainText(message) + "\n");
+    }
+}
+
+// What the log stores keeps the engine's rich-text tags; what it prints for a person does not.
+TEST(LogTest, PrintedLinesLeaveTheRichTextTagsOutAndKeepEverythingElse) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<color=yellow>#ADs# </color> Loading app open ad.<color=yellow> #ADs#</color>",
+         "#ADs#  Loading app open ad. #ADs#"},
+        {"<color=red>NPC can't find Navmesh:</color> Please bake", "NPC can't find Navmesh: Please bake"},
+        {"<b>bold</b> and <i>slanted</i>, <size=24>big</size>", "bold and slanted, big"},
+        {"<color=#ffcc00ff>gold</color>", "gold"},
+        {"3 < 5 and 5 > 3", "3 < 5 and 5 > 3"},
+        {"<colour=red>not a tag</colour>", "<colour=red>not a tag</colour>"},
+        {"<color=yellow unterminated", "<color=yellow unterminated"},
+        {"</b=1> an end takes no value", "</b=1> an end takes no value"},
+        {"<bold> is not <b>", "<bold> is not "},
+        {"", ""},
+    };
+    for (const auto& [message, printed] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(plainText(message), printed);
+        CaptureLogSink capture;
+        std::ostringstream console;
+        ConsoleLogSink consoleSink(console);
+        ScopedLogSink a(capture);
+        ScopedLogSink b(consoleSink);
+        Log::info(message);
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_EQ(capture.entries()[0].message, message);
+        EXPECT_EQ(console.str(), "info " + printed + "\n");
     }
 }
 

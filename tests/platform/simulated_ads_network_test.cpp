@@ -274,13 +274,14 @@ TEST_F(Network, ThrottlingAndFrequencyCapsRefuseWithTheNetworksOwnErrors) {
     EXPECT_EQ(net.report(AdFormat::Rewarded).failures.at("frequency cap"), 1);
 }
 
-TEST_F(Network, ALoadedAdExpiresOnTheDevicesClockAndFailsToOpenWhenShownLate) {
+TEST_F(Network, ALoadedAdExpiresOnTheDevicesClockCannotBeShownAndFailsToOpenWhenShownAnyway) {
     net.behaviour(AdFormat::Interstitial).lifetimeSeconds = 60.0;
     auto ad = loaded<InterstitialAd>();
     ASSERT_NE(ad, nullptr);
     EXPECT_NEAR(net.secondsToExpiry(*ad), 59.5, 0.1);
     w.engine().device().clockOffsetSeconds += 61.0;  // the phone lies in a pocket for a minute
-    EXPECT_TRUE(ad->canShowAd());                    // the ad does not know it
+    EXPECT_FALSE(ad->canShowAd());                   // the SDK says so before a show is tried
+    EXPECT_TRUE(ad->expired());
     std::optional<AdError> failed;
     ad->OnAdFullScreenContentFailed.add([&](AdError e) { failed = e; });
     ad->show();

@@ -6,17 +6,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "app/recording.h"
 #include "app/replay_commands.h"
 #include "app/session_recorder.h"
+#include "level/game_manager.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
 #include "platform/kit.h"
 #include "platform/touch.h"
 #include "support/content_scenes.h"
 #include "support/recorded_session.h"
+#include "view/weapon_manager.h"
 
 namespace hunt::test {
 namespace {
@@ -171,6 +174,146 @@ TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandThroughTheCrosshair) {
     w.frames(2);
     EXPECT_TRUE(deer->dead());
     EXPECT_FALSE(w.engine().find("Deer 2")->getComponent<CreatureHealth>()->dead());
+}
+
+// A dialogue that is up takes the input meant for it: the keys and the clicks of what lies under it reach
+// nothing, and the paused game shows its pause panel without the HUD.
+TEST_F(InputBridgeTest, ADialogueTakesTheInputMeantForItAndNothingUnderItTakesAny) {
+    UIButtonHandler::levelIndex = 0;
+    load(scene::kMode1Levels);
+    w.seconds(2.5);
+    frame();
+    key(SDLK_RETURN, true);
+    key(SDLK_RETURN, false);
+    frame();
+    const WeaponManager* weapons = w.engine().findObjectOfType<WeaponManager>();
+    const int inHand = weapons->currentWeaponIndex;
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    frame();
+    ASSERT_TRUE(w.engine().find("PausePanel"));
+    EXPECT_FALSE(w.engine().find("HUD")) << "the HUD goes while the game is paused";
+    key(SDLK_q, true);
+    key(SDLK_q, false);
+    EXPECT_EQ(weapons->currentWeaponIndex, inHand) << "Switch Weapon is under the pause panel";
+    // The pause settings cover the pause card's Settings button: Close takes the click on both.
+    click(rectOf("PauseSettingsButton").centre());
+    w.frames(1);
+    ASSERT_TRUE(w.engine().find("PauseSettingsPanel"));
+    click(rectOf("PauseSettingsCloseButton").centre());
+    w.frames(1);
+    EXPECT_FALSE(w.engine().find("PauseSettingsPanel"));
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    w.frames(1);
+    EXPECT_FALSE(w.engine().find("PausePanel"));
+    EXPECT_TRUE(w.engine().find("HUD"));
+    key(SDLK_q, true);
+    key(SDLK_q, false);
+    EXPECT_NE(weapons->currentWeaponIndex, inHand);
+
+    // In the menu, the settings panel keeps the menu's own buttons out of reach.
+    load(scene::kMainMenu);
+    frame();
+    const Vec2 exit = rectOf("ExitButton").centre();
+    ASSERT_TRUE(w.engine().find("SettingsButton")->getComponent<Button>()->click());
+    w.frames(1);
+    click(exit);
+    w.frames(1);
+    EXPECT_FALSE(w.engine().find("ExitPanel"));
+}
+
+// Whatever is drawn on top takes the click: on every panel of the game, a click at the middle of each
+// button that can be reached is that button's.
+TEST_F(InputBridgeTest, EveryReachableButtonOfEveryPanelTakesTheClickAtItsMiddle) {
+    const auto open = [this](const char* name) {
+        ASSERT_TRUE(w.engine().find(name)) << name;
+        w.engine().find(name)->getComponent<Button>()->click();
+        w.frames(1);
+    };
+    const auto show = [this](const Ref<GameObject>& panel) {
+        panel->setActive(true);
+        w.frames(1);
+    };
+    struct Screen {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Screen screens[] = {
+        {"privacy", [&] { load(scene::kLaunch); }},
+        {"menu", [&] { load(scene::kMainMenu); }},
+        {"menu settings", [&] { open("SettingsButton"); }},
+        {"video bonus",
+         [&] {
+             load(scene::kMainMenu);
+             open("BonusButton");
+         }},
+        {"exit",
+         [&] {
+             load(scene::kMainMenu);
+             open("ExitButton");
+         }},
+        {"briefing",
+         [&] {
+             load(scene::kMode1Levels);
+             w.seconds(2.5);
+         }},
+        {"hud", [&] { open("BriefingOkButton"); }},
+        {"pause", [&] { open("PauseButton"); }},
+        {"pause settings", [&] { open("PauseSettingsButton"); }},
+        {"win",
+         [&] {
+             load(scene::kMode1Levels);
+             w.seconds(2.5);
+             open("BriefingOkButton");
+             show(GameManager::instance->winPanel);
+         }},
+        {"failed",
+         [&] {
+             load(scene::kMode1Levels);
+             w.seconds(2.5);
+             open("BriefingOkButton");
+             show(GameManager::instance->levelFailedPanel);
+         }},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        screen.reach();
+        const UiLayout& l = resolved();
+        const int modal = topmostModal(l.elements());
+        int checked = 0;
+        for (std::size_t i = std::max(modal, 0); i < l.elements().size(); ++i) {
+            const UiElement& e = l.elements()[i];
+            // A locked level's button is under its padlock, which takes the tap (the padlock is checked too).
+            if (!e.button || !e.button->enabled() || !e.button->interactable || e.rect.width <= 0.f) continue;
+            const UiElement* top = InputBridge::hit(l, e.rect.centre());
+            EXPECT_EQ(top ? top->object->name() : "nothing", e.object->name());
+            ++checked;
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
+// A banner takes the click that lands on it, as a phone's banner takes the touch: an ad click, never the
+// button under it.
+TEST_F(InputBridgeTest, ABannerTakesTheClickThatLandsOnItAndTheButtonUnderItNone) {
+    load(scene::kMainMenu);
+    frame();
+    const UiRect exit = rectOf("ExitButton");
+    bridge.setBanners({UiRect{0.f, exit.y - 100.f, 720.f, 600.f}});
+    click(exit.centre());
+    w.frames(1);
+    EXPECT_EQ(bridge.takeBannerClick(), 0);
+    EXPECT_EQ(bridge.takeBannerClick(), -1) << "a click is taken once";
+    EXPECT_FALSE(w.engine().find("ExitPanel"));
+    // Pressed on the banner and let go off it: no click, as a touch that slides away.
+    mouse(SDL_MOUSEBUTTONDOWN, exit.centre());
+    mouse(SDL_MOUSEBUTTONUP, {1500.f, 900.f});
+    EXPECT_EQ(bridge.takeBannerClick(), -1);
+    bridge.setBanners({});
+    click(exit.centre());
+    w.frames(1);
+    EXPECT_TRUE(w.engine().find("ExitPanel"));
 }
 
 // The mouse and keys in play, recorded as the player's input and replayed into the same level on another

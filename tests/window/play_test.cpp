@@ -269,7 +269,7 @@ TEST_F(PlayWindowTest, ResizedToAnySizeTheCanvasScalesAndStaysInside) {
     }
 }
 
-TEST_F(PlayWindowTest, LeavingTheWindowSendsTheGameToTheBackgroundAndTheGameGoesOn) {
+TEST_F(PlayWindowTest, LeavingTheWindowSendsTheGameToTheBackgroundWhereItStandsStill) {
     struct Case {
         const char* leave;
         const char* back;
@@ -286,11 +286,12 @@ TEST_F(PlayWindowTest, LeavingTheWindowSendsTheGameToTheBackgroundAndTheGameGoes
         ASSERT_NE(background, std::string::npos) << run.out;
         ASSERT_NE(foreground, std::string::npos) << run.out;
         EXPECT_LT(background, foreground);
-        // Two frames of drawing lost or not, the game's clock ran on while the window was away.
+        // As a phone suspends a game it cannot see, the game's clock stood still while the window was away
+        // (two seconds of frames), and the store was saved on the way out.
         const std::size_t first = run.out.find("agents game time ");
         const std::size_t second = run.out.find("agents game time ", first + 1);
         ASSERT_NE(second, std::string::npos);
-        EXPECT_GT(std::stod(run.out.substr(second + 17)), std::stod(run.out.substr(first + 17)) + 1.9);
+        EXPECT_NEAR(std::stod(run.out.substr(second + 17)), std::stod(run.out.substr(first + 17)), 0.02);
         EXPECT_FALSE(picture("back.png").empty());
     }
 }

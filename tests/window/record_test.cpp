@@ -26,7 +26,7 @@ const std::string kWindowSession =
         "key Escape\nframes 5\nclick PauseSettingsButton\nframes 2\n"
         "drag SensitivitySlider 0.6\nclick PauseSettingsCloseButton\nframes 2\n"
         "click PauseResumeButton\nframes 5\n"
-        "window focus-lost\nframes 30\nwindow focus-gained\nframes 10\n") +
+        "window focus-lost\nframes 30\nwindow focus-gained\nframes 40\n") +
     kHuntTheMeadow;
 
 class RecordWindow : public PlayWindow {

@@ -56,7 +56,8 @@ class AdsWatcher {
                 if (!view || !view->visible()) continue;
                 const AdSize size = network.resolveSize(view->size());
                 out.banners.push_back({view->position(), size.width, size.height,
-                                       std::string(test ? "Test ad: " : "Ad: ") + size.toString()});
+                                       std::string(test ? "Test ad: " : "Ad: ") + size.toString(),
+                                       view.get()});
             }
         }
         const FullScreenAd* ad = network.adOnScreen();
@@ -136,8 +137,14 @@ class PlayLoop {
         const int scene = s_.engine.scenes().activeSceneBuildIndex();
         stats_.scenes[scene].add(engine, draw);
         stats_.names[scene] = s_.engine.scenes().activeSceneName();
-        if (options_.frames > 0 && stats_.all.frames >= options_.frames) s_.engine.quit();
+        if (options_.frames > 0 && stats_.all.frames >= options_.frames) {
+            framesRanOut_ = true;
+            s_.engine.quit();
+        }
     }
+
+    // --frames ended the run: a stop asked for, not a failure.
+    bool framesRanOut() const { return framesRanOut_; }
 
     // The window's events, between two frames.
     void pump() {
@@ -152,8 +159,19 @@ class PlayLoop {
             if (s_.recorder) s_.recorder->note("foreground");
             bringToForeground(s_.services);
         }
+        if (signals.bannerClicked) clickBanner(signals.bannerClicked);
         // Closing the window is the game's own orderly exit, as its exit button is.
         if (signals.close) s_.engine.quit();
+    }
+
+    // A click on a banner is the ads SDK's to hear, through its click path, if the banner is still there.
+    void clickBanner(const BannerView* clicked) {
+        const AdsController* facade = AdsController::Instance.get();
+        const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
+        if (!manager) return;
+        for (const auto& view : manager->_bannerViews) {
+            if (view && view.get() == clicked) s_.services.network().clickBanner(*view);
+        }
     }
 
     // A replay stopped at --until: the scene stays as it was, and the window's own viewpoint goes round it,
@@ -274,6 +292,7 @@ class PlayLoop {
     window::AdsOnScreen ads_;
     FrameStats stats_;
     double framePresented_ = 0.0;
+    bool framesRanOut_ = false;
 };
 
 std::optional<std::string> windowEvent(const std::string& name, SDL_Event& e) {
@@ -430,6 +449,7 @@ int WindowFrontEnd::play(PlaySession& s) {
         s.err << "hunt: cannot draw in the window: " << error << "\n";
         return kExitFailedRun;
     }
+    if (!view->audio()) s.err << "hunt: no sound (" << view->soundProblem() << "); the game plays silent\n";
     view->input().setPlayerInput(!options_.autopilot && !s.replay);
     // Only a person at the controls gets the pointer captured for looking round.
     view->input().setMayCapture(!options_.autopilot && options_.script.empty());
@@ -450,7 +470,9 @@ int WindowFrontEnd::play(PlaySession& s) {
             s.engine.step();
             if (!pilot.afterFrame()) break;
         }
-        code = pilot.finish();
+        code = pilot.finish(loop.framesRanOut()
+                                ? "--frames: " + std::to_string(options_.frames) + " frames played"
+                                : std::string());
     } else if (!options_.script.empty()) {
         code = runScript(s, loop, options_.script, refused);
     } else {

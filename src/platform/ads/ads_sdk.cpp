@@ -119,6 +119,15 @@ void AdBase::destroy() {
     if (SimulatedAdsNetwork* n = SimulatedAdsNetwork::current()) n->destroyed(*this);
 }
 
+bool FullScreenAd::expired() const {
+    const SimulatedAdsNetwork* n = SimulatedAdsNetwork::current();
+    return n && n->expired(*this);
+}
+
+bool FullScreenAd::canShowAd() const {
+    return !destroyed_ && !shown_ && !expired();
+}
+
 void FullScreenAd::showWith(std::function<void(Reward)> onReward) {
     if (SimulatedAdsNetwork* n = network()) n->show(*this, std::move(onReward));
 }

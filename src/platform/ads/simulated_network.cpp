@@ -258,6 +258,10 @@ double SimulatedAdsNetwork::secondsToExpiry(const FullScreenAd& ad) const {
     return ad.expiresAt_ - engine_.localTime();
 }
 
+bool SimulatedAdsNetwork::expired(const FullScreenAd& ad) const {
+    return engine_.time().isDue(engine_.localTime(), ad.expiresAt_);
+}
+
 void SimulatedAdsNetwork::showFailed(FullScreenAd& ad, const std::shared_ptr<FullScreenAd>& self,
                                      AdError error, const std::string& reason) {
     countFailure(ad.format(), reason);
@@ -271,14 +275,14 @@ void SimulatedAdsNetwork::show(FullScreenAd& ad, std::function<void(Reward)> onR
     auto self = std::static_pointer_cast<FullScreenAd>(ad.shared_from_this());
     const AdFormat format = ad.format();
     const AdFormatBehaviour b = behaviourNow(format);
-    if (!ad.canShowAd())
+    if (ad.destroyed() || ad.shown())
         return showFailed(ad, self, AdError{1, "The ad has already been shown or is no longer available."},
                           "already shown");
     if (onScreen_)
         return showFailed(ad, self, AdError{1, "Another ad is already showing."}, "another ad on screen");
     if (appState_ == AppState::Background)
         return showFailed(ad, self, AdError{1, "The app is not in the foreground."}, "app in the background");
-    if (engine_.time().isDue(engine_.localTime(), ad.expiresAt_))
+    if (expired(ad))
         return showFailed(ad, self, AdError{1, "The ad expired before it was shown."}, "ad expired");
     if (b.failToOpen)
         return showFailed(ad, self, AdError{0, "Internal error: full screen content could not be opened."},
@@ -418,23 +422,33 @@ void SimulatedAdsNetwork::bannerImpression(BannerView& view) {
         impressionAndPaid(*v, b, value);
     });
     if (!chance(b.clickRate)) return;
-    queue().schedule(kBannerClickSeconds,
-                     [this, weak, generation = view.refreshGeneration_, away = b.awaySeconds] {
-                         auto v = weak.lock();
-                         if (!v || v->destroyed() || v->refreshGeneration_ != generation || !v->visible() ||
-                             appState_ == AppState::Background)
-                             return;
-                         ++report_[index(AdFormat::Banner)].clicks;
-                         record(AdActivity::Kind::Clicked, AdFormat::Banner, v->adUnitId(), v.get());
-                         v->OnAdClicked.invoke();
-                         // The click opens the advertiser's page over the app; the banner's overlay closes
-                         // when the user comes back.
-                         v->OnAdFullScreenContentOpened.invoke();
-                         leaveApp(away, [weak] {
-                             if (auto back = weak.lock(); back && !back->destroyed())
-                                 back->OnAdFullScreenContentClosed.invoke();
-                         });
-                     });
+    scheduleBannerClick(view, kBannerClickSeconds);
+}
+
+void SimulatedAdsNetwork::clickBanner(BannerView& view) {
+    scheduleBannerClick(view, 0.0);
+}
+
+void SimulatedAdsNetwork::scheduleBannerClick(BannerView& view, double delaySeconds) {
+    auto self = std::static_pointer_cast<BannerView>(view.shared_from_this());
+    const std::weak_ptr<BannerView> weak = self;
+    queue().schedule(delaySeconds, [this, weak, generation = view.refreshGeneration_,
+                                    away = behaviourNow(AdFormat::Banner).awaySeconds] {
+        auto v = weak.lock();
+        if (!v || v->destroyed() || v->refreshGeneration_ != generation || !v->visible() ||
+            appState_ == AppState::Background)
+            return;
+        ++report_[index(AdFormat::Banner)].clicks;
+        record(AdActivity::Kind::Clicked, AdFormat::Banner, v->adUnitId(), v.get());
+        v->OnAdClicked.invoke();
+        // The click opens the advertiser's page over the app; the banner's overlay closes when the user
+        // comes back.
+        v->OnAdFullScreenContentOpened.invoke();
+        leaveApp(away, [weak] {
+            if (auto back = weak.lock(); back && !back->destroyed())
+                back->OnAdFullScreenContentClosed.invoke();
+        });
+    });
 }
 
 void SimulatedAdsNetwork::scheduleRefresh(BannerView& view) {
@@ -476,6 +490,8 @@ AdSize SimulatedAdsNetwork::resolveSize(AdSize requested) const {
 void SimulatedAdsNetwork::sendToBackground() {
     if (appState_ == AppState::Background) return;
     appState_ = AppState::Background;
+    // The device suspends the game while it is away, whoever sent it there (the home button, a click).
+    engine_.enteredBackground();
     record(AdActivity::Kind::AppState, AdFormat::Banner, {}, nullptr, "Background");
     queue().schedule(0.0, [this] { appStateChanged_.invoke(AppState::Background); });
 }
@@ -483,6 +499,7 @@ void SimulatedAdsNetwork::sendToBackground() {
 void SimulatedAdsNetwork::bringToForeground() {
     if (appState_ == AppState::Foreground) return;
     appState_ = AppState::Foreground;
+    engine_.enteredForeground();
     record(AdActivity::Kind::AppState, AdFormat::Banner, {}, nullptr, "Foreground");
     queue().schedule(0.0, [this] { appStateChanged_.invoke(AppState::Foreground); });
 }

@@ -118,10 +118,15 @@ class SimulatedAdsNetwork : public AttachedService<SimulatedAdsNetwork> {
     void bringToForeground();
     AppState appState() const { return appState_; }
 
+    // The user taps a banner on screen: an ad click, as the ones the behaviour draws (the click is heard,
+    // and the user leaves the app for the advertiser's page and comes back `away` seconds later).
+    void clickBanner(BannerView& view);
+
     bool fullScreenAdShowing() const { return onScreen_ != nullptr; }
     const FullScreenAd* adOnScreen() const { return onScreen_; }
     // Seconds of the device's clock until a loaded full-screen ad expires (negative once it has).
     double secondsToExpiry(const FullScreenAd& ad) const;
+    bool expired(const FullScreenAd& ad) const;
     const RequestConfiguration& requestConfiguration() const { return requestConfiguration_; }
     bool pauseOnBackground() const { return pauseOnBackground_; }
     bool raiseEventsOnMainThread() const { return raiseOnMainThread_; }
@@ -192,6 +197,7 @@ class SimulatedAdsNetwork : public AttachedService<SimulatedAdsNetwork> {
     // The creative on screen makes an impression, and maybe a click.
     void bannerImpression(BannerView& view);
     void scheduleRefresh(BannerView& view);
+    void scheduleBannerClick(BannerView& view, double delaySeconds);
     // The user follows a click out of the app and comes back `awaySeconds` later.
     void leaveApp(double awaySeconds, std::function<void()> onReturn);
     void setOnScreen(FullScreenAd* ad, std::shared_ptr<FullScreenAd> hold);

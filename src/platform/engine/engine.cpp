@@ -256,11 +256,15 @@ void Engine::step() {
     prefs_->beginFrame();
     // A paused application's game time stands still without touching the time scale the game set.
     const float timeScale = time_.timeScale;
-    if (applicationPaused_) time_.timeScale = 0.f;
+    if (applicationPaused_ || inBackground_) time_.timeScale = 0.f;
     const std::int64_t ticks = nextFrameTicks();
     time_.advanceTicks(ticks);
     time_.timeScale = timeScale;
     if (sessionObserver_) sessionObserver_->frameStarting(ticks);
+    if (inBackground_) {
+        stepInBackground();
+        return;
+    }
     loadPendingScene();
     runPendingStarts();
     watch.lap(nullptr);
@@ -269,14 +273,7 @@ void Engine::step() {
     physics_->step(time_.deltaTime);
     for (auto& physics : physicsSteps_)
         physics(time_.deltaTime);
-    for (auto& deliver : callbackDeliveries_)
-        deliver();
-    if (!posted_.empty()) {
-        auto work = std::move(posted_);
-        posted_.clear();
-        for (auto& w : work)
-            w();
-    }
+    deliverCallbacks();
     watch.lap(&profile_.physics);
     if (!applicationPaused_) runUpdates();
     watch.lap(&profile_.updates);
@@ -285,6 +282,25 @@ void Engine::step() {
     processDestructions();
     prefs_->endFrame();
     watch.total(profile_.total);
+    if (sessionObserver_) sessionObserver_->frameEnded();
+    if (presenter_) presenter_();
+}
+
+void Engine::deliverCallbacks() {
+    for (auto& deliver : callbackDeliveries_)
+        deliver();
+    if (!posted_.empty()) {
+        auto work = std::move(posted_);
+        posted_.clear();
+        for (auto& w : work)
+            w();
+    }
+}
+
+void Engine::stepInBackground() {
+    deliverCallbacks();
+    processDestructions();
+    prefs_->endFrame();
     if (sessionObserver_) sessionObserver_->frameEnded();
     if (presenter_) presenter_();
 }
@@ -355,6 +371,7 @@ void Engine::quit() {
 }
 
 void Engine::enteredBackground() {
+    inBackground_ = true;
     if (prefs_->dirty()) prefs_->flush();
 }
 

@@ -8,6 +8,7 @@
 //      then the added physics steps, then the callback deliveries (the SDK stand-ins' queues), then the
 //      main-thread queue;
 //   4. every-frame hooks, in creation order (none while the application is paused);
+// (In the background only the deliveries of step 3 and the end of frame run: see enteredBackground.)
 //   5. timed sequences whose wait is over resume, then delayed invocations that are due;
 //   6. end of frame: destructions, then the store's one flush if the frame changed it or asked for one.
 // A scene load gathers the scene's navigation ground after its builder ran, before its objects are enabled;
@@ -142,8 +143,15 @@ class Engine {
     // The application's orderly exit: quit hooks, then the store is flushed. The caller's loop stops.
     void quit();
     bool quitRequested() const { return quitRequested_; }
-    // The game went to the background, where the system may kill it without warning: the store is flushed.
+    // The game went to the background, where the system may kill it without warning: the store is flushed,
+    // and the game is suspended until it comes back, as a phone suspends an app it cannot see. A suspended
+    // frame runs no scene load, start, navigation, physics, every-frame hook, timed sequence or delayed call,
+    // and game time stands still; real time goes on (a real-time wait is over on the return if its time has
+    // come), and so do the SDK stand-ins' deliveries and the main-thread queue, which stand for the SDKs'
+    // own threads: their clocks run while the app is away, and they bring it back after a click.
     void enteredBackground();
+    void enteredForeground() { inBackground_ = false; }
+    bool inBackground() const { return inBackground_; }
     void setProfiling(bool on) { profiling_ = on; }
     const FrameProfile& frameProfile() const { return profile_; }
 
@@ -180,6 +188,9 @@ class Engine {
     void loadPendingScene();
     void runPendingStarts();
     void runUpdates();
+    void deliverCallbacks();
+    // A frame while the game is in the background.
+    void stepInBackground();
     void processDestructions();
     void destroyNow(GameObject& object);
     void tearDownComponent(Component& component);
@@ -213,6 +224,7 @@ class Engine {
     std::vector<std::function<void(float)>> physicsSteps_;
     std::vector<std::function<void()>> callbackDeliveries_;
     bool applicationPaused_ = false;
+    bool inBackground_ = false;
     std::function<void()> presenter_;
     SessionObserver* sessionObserver_ = nullptr;
     double haltAt_ = std::numeric_limits<double>::infinity();

@@ -42,6 +42,41 @@ std::string_view logLevelName(LogLevel level) {
     return "unknown";
 }
 
+namespace {
+
+// A rich-text tag at the start of `s`: its length, or 0 when `s` does not start with one.
+std::size_t richTagLength(std::string_view s) {
+    static constexpr std::string_view kNames[] = {"color", "b", "i", "size", "material"};
+    if (s.size() < 3 || s[0] != '<') return 0;
+    std::size_t at = s[1] == '/' ? 2 : 1;
+    for (std::string_view name : kNames) {
+        if (s.substr(at, name.size()) != name) continue;
+        const std::size_t after = at + name.size();
+        if (after >= s.size()) return 0;
+        if (s[after] == '>') return after + 1;
+        // Only an opening tag takes a value: <color=yellow>, <size=24>.
+        if (s[after] != '=' || at == 2) return 0;
+        const std::size_t close = s.find_first_of("<>", after);
+        return close != std::string_view::npos && s[close] == '>' ? close + 1 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string plainText(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size();) {
+        if (const std::size_t tag = message[i] == '<' ? richTagLength(message.substr(i)) : 0) {
+            i += tag;
+        } else {
+            out.push_back(message[i++]);
+        }
+    }
+    return out;
+}
+
 void Log::info(std::string_view message) {
     write(LogLevel::Info, message);
 }
@@ -170,7 +205,7 @@ void ConsoleLogSink::write(LogLevel level, std::string_view message) {
     const std::string_view name = logLevelName(level);
     std::string line;
     line.reserve(name.size() + message.size() + 2);
-    line.append(name).append(1, ' ').append(message).append(1, '\n');
+    line.append(name).append(1, ' ').append(plainText(message)).append(1, '\n');
     out_.write(line.data(), static_cast<std::streamsize>(line.size()));
     out_.flush();
 }

@@ -20,6 +20,11 @@ enum class LogLevel { Info, Warning, Error };
 // "info", "warning" or "error": the word the console and the script runner print before a message.
 std::string_view logLevelName(LogLevel level);
 
+// The message as a person reads it: the engine's rich-text tags (<color=...>, </color>, <b>, <i>, <size=...>
+// and their ends) taken out, everything else kept, a stray '<' included. Printed lines go through it; what
+// the log stores and hands to its sinks stays byte for byte.
+std::string plainText(std::string_view message);
+
 class LogSink {
   public:
     virtual ~LogSink() = default;
@@ -77,8 +82,8 @@ class ScopedLogSink {
     LogSink& sink_;
 };
 
-// Prints "<level> <message>\n", one write per line, flushed at once so that nothing logged before a crash
-// is lost in a buffer; lines below `minimum` are left out.
+// Prints "<level> <message>\n" with the message as plain text, one write per line, flushed at once so that
+// nothing logged before a crash is lost in a buffer; lines below `minimum` are left out.
 class ConsoleLogSink : public LogSink {
   public:
     explicit ConsoleLogSink(std::ostream& out = std::cerr, LogLevel minimum = LogLevel::Info);

@@ -105,8 +105,8 @@ bool Navigation::adoptMesh(dtNavMesh* mesh) {
     mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
     crowd_.reset(dtAllocCrowd());
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
-        !crowd_ || !crowd_->init(capacity_, kMaxAgentRadius, mesh_)) {
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !crowd_ ||
+        !crowd_->init(capacity_, kMaxAgentRadius, mesh_)) {
         freeMesh();
         return false;
     }

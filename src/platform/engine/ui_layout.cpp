@@ -93,6 +93,14 @@ float UiLayout::scaleFor(Vec2 pixels) {
     return std::max(0.f, std::min(pixels.x / kReferenceWidth, pixels.y / kReferenceHeight));
 }
 
+float UiLayout::readableFontSize(float fontSize, Vec2 pixels) {
+    const float scale = scaleFor(pixels);
+    // A screen shorter than a phone's narrowest side is a thumbnail: nobody reads it, and text at the floor
+    // would only bury the controls.
+    if (scale <= 0.f || std::min(pixels.x, pixels.y) < kMinReadableScreenPixels) return fontSize;
+    return std::max(fontSize, kMinTextPixels / scale);
+}
+
 Vec2 UiLayout::preferredSize(const GameObject& o) {
     const RectTransform* rt = o.getComponent<RectTransform>();
     if (const Text* text = o.getComponent<Text>()) return textSize(*text, rt);
@@ -198,6 +206,14 @@ void UiLayout::place(GameObject& object, const UiRect& rect, int parent, bool st
         along += (vertical ? size.y : size.x) + layout->spacing;
         place(*c, r, self, true);
     }
+}
+
+int topmostModal(const std::vector<UiElement>& elements) {
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const PanelLayout* l = elements[i].layout;
+        if (l && l->card && l->modal) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace hunt

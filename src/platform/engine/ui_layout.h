@@ -43,8 +43,17 @@ class PanelLayout : public Component {
     // A card is drawn behind the panel and is modal: while it is up it takes the pointer, and the player's
     // mouse is free to click it.
     bool card = true;
-    Color cardColor{0.07f, 0.09f, 0.11f, 0.9f};
+    // Opaque: a message on a card must not be read through by the panel under it.
+    Color cardColor{0.07f, 0.09f, 0.11f, 1.f};
+    // A modal card is a dialogue: while the topmost one is up, nothing drawn before it (outside it) takes a
+    // click or a key, and the screen under it is shaded. Cards that make up a screen side by side (the
+    // level selects) are not modal.
+    bool modal = true;
 };
+
+// The topmost modal card on screen, as an index into the elements (see UiLayout), or -1 when none is up.
+struct UiElement;
+int topmostModal(const std::vector<UiElement>& elements);
 
 // The drawing order of a canvas (a root object): higher draws later, over lower ones.
 class CanvasOrder : public Component {
@@ -97,6 +106,14 @@ class UiLayout {
     static Vec2 canvasFor(Vec2 pixels);
     // Pixels per canvas unit for that window.
     static float scaleFor(Vec2 pixels);
+    // The smallest text a player reads on a screen, in pixels of the screen: a small window or a phone
+    // draws no text shorter than this, whatever the canvas's scale would make of it.
+    static constexpr float kMinTextPixels = 13.f;
+    static constexpr float kMinReadableScreenPixels = 240.f;  // below, in either dimension, no floor
+    // The size in canvas units to draw text of `fontSize` at on a window of `pixels`: its own, or the
+    // readable floor when the scale would take it below. Every front end that draws text (the window, the
+    // phone's page, the touch controls) goes through it.
+    static float readableFontSize(float fontSize, Vec2 pixels);
 
     // Lays out every active UI object on a screen canvas of `canvas` units; the results stay valid until the
     // scene changes (the next frame).

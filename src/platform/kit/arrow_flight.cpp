@@ -14,6 +14,7 @@ namespace hunt {
 namespace {
 constexpr float kShaftWidth = 0.02f;  // metres
 constexpr float kReachHeight = 1.f;   // metres above the archer's feet from which the pickup reach counts
+constexpr float kRayLift = 0.05f;  // metres: several times the distance within which a ray misses a surface
 }  // namespace
 
 void ArrowFlight::update() {
@@ -41,7 +42,13 @@ void ArrowFlight::fly(float dt) {
     const Vec3 step = (v0 + velocity) * (0.5f * dt);
     const float reach = glm::length(step);
     if (reach <= 0.f) return;
-    engine().physics().raycastAll(from, step, reach, hitMask, QueryTriggers::Ignore, hits_);
+    // A ray that starts within a centimetre of a surface does not see it, and an arrow gliding down at a few
+    // degrees ends many a frame that close to the ground: its next ray would pass under the ground unseen.
+    // Each frame's ray starts a little above where the tip was, so that it always comes down onto the
+    // surface that the tip crosses.
+    const Vec3 start = from + kUp * kRayLift;
+    const Vec3 ray = from + step - start;
+    engine().physics().raycastAll(start, ray, glm::length(ray), hitMask, QueryTriggers::Ignore, hits_);
     if (const RaycastHit* hit = firstHitPast(hits_, shooter.get())) {
         stick(*hit);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // An arrow loosed from a bow. It flies under the physics world's gravity as a swept ray: each frame from
-// where it was to where it is now, so that no frame's step can carry it through a thin trunk or a deer's leg.
+// just above where it was to where it is now, so that no frame's step can carry it through a thin trunk or a
+// deer's leg, nor a shallow shot under the ground it skims.
 // The first thing that ray strikes on `hitMask` (never the archer) stops it: the strike takes effect as any
 // shot's does, the bow's shot record is filled in, and the arrow sticks there as the kit's StuckArrow (a
 // kinematic rigidbody and a trigger box), a child of what it struck, so it rides along with a creature.

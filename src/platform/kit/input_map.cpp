@@ -27,6 +27,7 @@ void InputMap::update() {
     jumpDown = (pending_ & kJump) != 0;
     crouchDown = (pending_ & kCrouch) != 0;
     proneDown = (pending_ & kProne) != 0;
+    useDown = (pending_ & kUse) != 0;
     pending_ = 0;
     // A press and release between two frames still holds for the press's frame.
     toggleCameraHold = held_ || toggleCameraDown;

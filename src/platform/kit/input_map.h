@@ -33,6 +33,7 @@ class InputMap : public Component {
     bool zoomHold = false;  // aim down sights while held
     bool leanLeftHold = false;
     bool leanRightHold = false;
+    bool useDown = false;  // use the NPC in front this frame
 
     void pressToggleCamera();
     void releaseToggleCamera();
@@ -42,6 +43,7 @@ class InputMap : public Component {
     void pressJump() { pending_ |= kJump; }
     void pressCrouch() { pending_ |= kCrouch; }
     void pressProne() { pending_ |= kProne; }
+    void pressUse() { pending_ |= kUse; }
 
     // The presses taken since the last frame and not yet turned into states, and the camera toggle's own
     // hold: what a session recorder reads between frames.
@@ -51,7 +53,8 @@ class InputMap : public Component {
         kReload = 4,
         kJump = 8,
         kCrouch = 16,
-        kProne = 32
+        kProne = 32,
+        kUse = 64
     };
     std::uint8_t pendingPresses() const { return pending_; }
     bool toggleCameraHeld() const { return held_; }

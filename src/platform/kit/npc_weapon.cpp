@@ -5,6 +5,7 @@
 #include "platform/engine/physics.h"
 #include "platform/kit/creature_health.h"
 #include "platform/kit/damage_source.h"
+#include "platform/kit/kit_hud.h"
 #include "platform/kit/player_vitals.h"
 
 namespace hunt {
@@ -14,6 +15,8 @@ namespace {
 // A shot aimed at a point inside the target's body reaches a little past it, so that it enters the body's
 // collider however the point lies in it.
 constexpr float kReachPastAim = 0.5f;
+// The gun's muzzle, ahead of the eye the shot is aimed from.
+constexpr float kMuzzleLead = 0.6f;
 
 bool isPartOf(const Transform* t, const GameObject& root) {
     for (; t; t = t->parent())
@@ -79,6 +82,7 @@ bool NpcWeapon::fireOnce() {
     const Vec3 dir = (aim - eye) / d;
     engine().physics().raycastAll(eye, dir, std::min(range, d + kReachPastAim), kDefaultRaycastLayers,
                                   QueryTriggers::Ignore, hits_);
+    const RaycastHit* world = nullptr;
     for (const RaycastHit& hit : hits_) {
         const Transform* ht = hit.transform();
         if (!ht || isPartOf(ht, gameObject())) continue;  // its own body and gun
@@ -88,13 +92,18 @@ bool NpcWeapon::fireOnce() {
         if (PlayerVitals* player = struck.getComponentInParent<PlayerVitals>()) {
             player->ApplyDamage(damage, source);
             ++hitsLanded;
-        } else if (CreatureHealth* health = struck.getComponentInParent<CreatureHealth>();
-                   health && !health->dead()) {
-            health->ApplyDamage(damage, source);
-            ++hitsLanded;
+        } else if (CreatureHealth* health = struck.getComponentInParent<CreatureHealth>()) {
+            if (!health->dead()) {
+                health->ApplyDamage(damage, source);
+                ++hitsLanded;
+            }
+        } else {
+            world = &hit;
         }
         break;
     }
+    // The player sees every shot's flash, and where it struck the world.
+    if (KitHud* hud = KitHud::Instance.get()) hud->NpcShot(gameObject(), eye + dir * kMuzzleLead, dir, world);
     return true;
 }
 

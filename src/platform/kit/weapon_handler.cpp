@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/appearance.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
@@ -21,6 +22,8 @@ namespace hunt {
 namespace {
 // The arrow leaves a little ahead of the eye, clear of the archer's own head.
 constexpr float kArrowLead = 0.3f;
+// Aimed this far, the eye is at the scope: the HUD draws its picture, and the weapon is out of sight.
+constexpr float kScopeUp = 0.9f;
 }  // namespace
 
 void WeaponHandler::start() {
@@ -38,17 +41,34 @@ float WeaponHandler::now() const {
     return static_cast<float>(engine().time().time);
 }
 
+const WeaponInventory* WeaponHandler::inventory() const {
+    // Taken up for the first time, the handler answers before its start has looked its kit up.
+    if (const WeaponInventory* inv = inventory_.get()) return inv;
+    return gameObject().getComponentInParent<WeaponInventory>();
+}
+
 bool WeaponHandler::inHand() const {
     if (!isActiveAndEnabled()) return false;
-    const WeaponInventory* inv = inventory_.get();
+    const WeaponInventory* inv = inventory();
     return !inv || inv->CurrentWeaponHandler.get() == this;
+}
+
+void WeaponHandler::showThroughScope() {
+    Appearance* look = getComponent<Appearance>();
+    if (!look) return;
+    const AimZoom* aim = aim_.get();
+    const bool through = scope && inHand() && aim && aim->aimAmount >= kScopeUp;
+    if (look->enabled() == through) look->setEnabled(!through);
 }
 
 void WeaponHandler::update() {
     if (reloading && now() >= reloadEndTime) finishReload();
+    showThroughScope();
     const InputMap* in = input_.get();
     // Paused, the trigger does nothing.
     if (!in || !inHand() || engine().time().deltaTime <= 0.f) return;
+    // Also when it comes to hand empty: a reload cut short by putting it away starts again here.
+    if (ammo <= 0 && autoReload && !reloading && reserveAmmo > 0) Reload();
     if (in->reloadDown) Reload();
     if (in->fireDown) PullTrigger();
 }
@@ -56,13 +76,14 @@ void WeaponHandler::update() {
 // Put away in the middle of a reload, the rounds stay where they were.
 void WeaponHandler::onDisable() {
     reloading = false;
+    if (Appearance* look = getComponent<Appearance>(); look && scope) look->setEnabled(true);
 }
 
 const char* WeaponHandler::notReadyReason() const {
     if (!inHand()) return "not in hand";
     if (reloading) return "reloading";
     if (ammo <= 0) return "out of ammunition";
-    const WeaponInventory* inv = inventory_.get();
+    const WeaponInventory* inv = inventory();
     if (inv && now() < inv->switchTime + readyTimeAmt) return "raising";
     if (now() < lastShotTime_ + fireRate) return "between shots";
     return nullptr;

@@ -10,7 +10,8 @@
 // way and `fireRate` seconds since the last shot. A rifle's shot is a ray along `range`, nearest hit first on
 // `hitMask`; a bow's is an arrow that flies under gravity (ArrowFlight). Either way the shot stamps
 // `shootStartTime` (NPCs hear it unless `silentShots`) and is recorded in the inventory, with an impact
-// record when it strikes the world. A magazine that runs dry reloads itself while spare rounds last.
+// record when it strikes the world. A magazine that runs dry reloads itself while spare rounds last, also
+// when it comes to hand empty. A scoped weapon hides its own look (its Appearance) while the sights are up.
 
 #include <cstdint>
 #include <string>
@@ -58,6 +59,8 @@ class WeaponHandler : public Component {
     bool fpZoomForTp = false;      // its scope looks through the first-person view
     float shootStartTime = -10.f;  // game time at which the last shot started; NPCs listen for it
     bool silentShots = false;      // a suppressed or silent weapon: NPCs never hear its shots
+    bool scope = false;            // aimed, the view looks through a scope: the weapon itself is out of sight
+    Vec3 aimOffset{0.f};  // metres the aimed pose moves for this weapon (a bow held clear of the sight line)
 
     int ammo = 5;          // rounds in the magazine
     int reserveAmmo = 20;  // spare rounds carried
@@ -89,9 +92,11 @@ class WeaponHandler : public Component {
 
   private:
     bool inHand() const;
+    const WeaponInventory* inventory() const;
     float now() const;
     void record(ShotRecord shot);
     void finishReload();
+    void showThroughScope();
 
     Ref<InputMap> input_;
     Ref<Camera> view_;

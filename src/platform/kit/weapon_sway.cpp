@@ -7,6 +7,7 @@
 #include "platform/kit/aim_zoom.h"
 #include "platform/kit/look_controller.h"
 #include "platform/kit/player_motor.h"
+#include "platform/kit/weapon_inventory.h"
 
 namespace hunt {
 
@@ -40,7 +41,11 @@ void WeaponSway::update() {
     const float follow = clamp01(swayFollow * dt);
     localSide = lerp(localSide, std::clamp(side, -maxSway, maxSway) * steady, follow);
     localRaise = lerp(localRaise, std::clamp(raise, -maxSway, maxSway) * steady, follow);
-    const Vec3 pose = rest_ + (aimedPosition - rest_) * aimed;
+    // The weapon in hand may hold its aimed pose off the sight line (a bow's grip beside it).
+    const WeaponInventory* inv = getComponent<WeaponInventory>();
+    const WeaponHandler* held = inv ? inv->CurrentWeaponHandler.get() : nullptr;
+    const Vec3 aimedPose = aimedPosition + (held ? held->aimOffset : Vec3{0.f});
+    const Vec3 pose = rest_ + (aimedPose - rest_) * aimed;
     transform().setLocalPosition(pose + Vec3{localSide, localRaise + (aim ? aim->jumpAmt : 0.f), 0.f});
 }
 

@@ -261,5 +261,46 @@ TEST_F(WeaponsTest, RifleShotsAreStampedForTheNpcsEarsAndTheBowIsSilent) {
     EXPECT_TRUE(weapon().silentShots);
 }
 
+// Shallow arrows glide down onto the meadow's ground: many a frame ends within a centimetre of it, where a
+// ray starting there would not see it. Every shot toward the open meadow lands, none passes under the ground.
+TEST_F(WeaponsTest, ShallowArrowsLandOnTheGroundAndNoneIsLostUnderIt) {
+    play(0);
+    place(0.f, -30.f);
+    selectBow();
+    const Vec3 eye = Camera::main(w.engine())->transform().position();
+    for (float down : {1.5f, 2.f, 3.f, 5.f}) {
+        SCOPED_TRACE(down);
+        int shots = 0;
+        for (float yaw = -80.f; yaw <= 80.f; yaw += 2.f, ++shots)
+            weapon().Fire(eye, euler(down, yaw, 0.f) * kForward);
+        w.seconds(3.0);
+        const auto arrows = w.engine().findObjectsOfType<ArrowFlight>();
+        EXPECT_EQ(static_cast<int>(arrows.size()), shots) << "arrows lost";
+        for (ArrowFlight* a : arrows) {
+            EXPECT_NE(a->state, ArrowFlight::State::Flying) << a->gameObject().name();
+            EXPECT_GT(a->transform().position().y, -0.01f) << a->gameObject().name() << " under the ground";
+            w.engine().destroy(a->gameObject());
+        }
+        w.frames(1);
+    }
+}
+
+// Put away during its reload, the rifle comes back empty and reloads by itself.
+TEST_F(WeaponsTest, AWeaponPutAwayMidReloadAndTakenUpEmptyReloadsItself) {
+    play(0);
+    weapon().ammo = 1;
+    w.seconds(1.0);
+    pull();
+    EXPECT_TRUE(weapon().reloading);
+    inventory->SelectWeapon(1);
+    w.seconds(0.5);
+    inventory->SelectWeapon(0);
+    w.frames(2);
+    EXPECT_TRUE(weapon().reloading);
+    w.seconds(2.1);
+    EXPECT_EQ(weapon().ammo, 5);
+    EXPECT_EQ(weapon().reserveAmmo, 15);
+}
+
 }  // namespace
 }  // namespace hunt::test

@@ -1,0 +1,31 @@
+# The mesh baker leaves its output untouched when the meshes are the same, so that a change to the game that
+# moves no ground recompiles nothing: bake twice into a scratch file and compare the file's time.
+#   cmake -DBAKER=path/to/hunt_bake_meshes -DOUT=scratch.cpp -P bake_meshes_keeps_file.cmake
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${BAKER}" "${OUT}" RESULT_VARIABLE first)
+if(NOT first EQUAL 0 OR NOT EXISTS "${OUT}")
+  message(FATAL_ERROR "the first bake failed (${first})")
+endif()
+file(SIZE "${OUT}" size)
+if(size LESS 1000)
+  message(FATAL_ERROR "the first bake wrote ${size} bytes, too few for the levels' meshes")
+endif()
+# Back-date the file, so that a rewrite within the same second still shows.
+execute_process(COMMAND touch -d "2000-01-01 00:00:00" "${OUT}")
+file(TIMESTAMP "${OUT}" before "%s" UTC)
+execute_process(COMMAND "${BAKER}" "${OUT}" RESULT_VARIABLE second)
+file(TIMESTAMP "${OUT}" after "%s" UTC)
+if(NOT second EQUAL 0)
+  message(FATAL_ERROR "the second bake failed (${second})")
+endif()
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the second bake rewrote the unchanged file (${before} -> ${after})")
+endif()
+# A file that differs is rewritten.
+file(WRITE "${OUT}" "stale\n")
+execute_process(COMMAND "${BAKER}" "${OUT}" RESULT_VARIABLE third)
+file(SIZE "${OUT}" rewritten)
+if(NOT third EQUAL 0 OR NOT rewritten EQUAL size)
+  message(FATAL_ERROR "a stale file was not rewritten (${third}, ${rewritten} bytes, expected ${size})")
+endif()
+file(REMOVE "${OUT}")
