@@ -34,12 +34,9 @@ function(hunt_node_program target)
     -sWASM_ASYNC_COMPILATION=0 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js")
 endfunction()
 
-# The test files that start processes of their own (the hunt binary, a forked writer) stay native.
-set(HUNT_WEB_NATIVE_ONLY_TESTS
-  app/ads_cli_test app/ads_consent_test app/backstage_commands_test app/ui_commands_test app/bad_input_test app/demo_road_test app/demo_timeline_test app/hunt_command_test
-  app/recording_test app/shared_data_test app/store_end_to_end_test content/levels_test content/npc_content_test
-  content/wildlife_content_test platform/prefs_store_faults_test support/hunt_process support/hunt_script
-  support/virtual_display)
+# The test files that start processes of their own (the hunt binary, a forked writer, a display) stay native:
+# a wasm program under node starts none. They are told by what they use.
+set(HUNT_WEB_NATIVE_ONLY "HUNT_BINARY|support/hunt_process\\.h|support/hunt_script\\.h|::fork\\(|posix_spawn")
 
 function(hunt_web_programs)
   hunt_node_program(hunt_bake_meshes)
@@ -53,8 +50,11 @@ function(hunt_web_programs)
     find_package(GTest REQUIRED)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
     list(FILTER test_sources EXCLUDE REGEX ".*/tests/window/.*")
-    foreach(name ${HUNT_WEB_NATIVE_ONLY_TESTS})
-      list(FILTER test_sources EXCLUDE REGEX ".*/tests/${name}\\.cpp$")
+    foreach(source ${test_sources})
+      file(READ ${source} text)
+      if(text MATCHES "${HUNT_WEB_NATIVE_ONLY}")
+        list(REMOVE_ITEM test_sources ${source})
+      endif()
     endforeach()
     add_executable(hunt_tests ${test_sources})
     target_include_directories(hunt_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
