@@ -1,5 +1,6 @@
 // What a crowded level costs a frame: the stress level (content/stress_level.h) with N armed NPCs, fighting
-// or calm, N/2 animals and 50 rocks on 200 m of ground, 10 s of play after 5 s of warm-up. Beside the frame,
+// or calm, N/2 animals and 50 rocks on at least 200 m of ground (growing with N past 400, so that a larger
+// crowd is as spread out), 10 s of play after 5 s of warm-up. Beside the frame,
 // the same run replays the frames' own calls into Detour's crowd and Bullet on the raw libraries
 // (bench/library_replay.h): `over_raw` is what the game costs over the libraries alone.
 //
@@ -97,6 +98,12 @@ void BM_StressFrame(benchmark::State& state) {
 BENCHMARK(BM_StressFrame)
     ->ArgNames({"npcs", "fighting"})
     ->ArgsProduct({{50, 100, 200, 400}, {1, 0}})
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+// The cost per NPC as the crowd grows, fighting.
+BENCHMARK(BM_StressFrame)
+    ->ArgNames({"npcs", "fighting"})
+    ->ArgsProduct({{800, 1600}, {1}})
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 

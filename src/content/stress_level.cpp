@@ -13,12 +13,13 @@ namespace hunt::content {
 
 namespace {
 
-constexpr float kHalfGround = 100.f;  // metres: 200 m of ground
+constexpr float kMinHalfGround = 100.f;  // metres: at least 200 m of ground
+constexpr float kGridMargin = 30.f;      // metres of ground round the NPCs' grid, past the range they see
 constexpr int kRocks = 50;
-constexpr float kNpcSpacing = 7.f;     // metres between neighbours: well within the 30 m they see
-constexpr float kBeat = 2.5f;          // metres each side of a patroller's spot
-constexpr float kWalkerRing = 93.f;    // metres from the middle: where the walkers start
-constexpr float kWaypointRing = 88.f;  // metres from the middle: the walkers' waypoints
+constexpr float kNpcSpacing = 7.f;      // metres between neighbours: well within the 30 m they see
+constexpr float kBeat = 2.5f;           // metres each side of a patroller's spot
+constexpr float kWalkerInset = 7.f;     // metres in from the ground's edge: where the walkers start
+constexpr float kWaypointInset = 12.f;  // metres in from the ground's edge: the walkers' waypoints
 constexpr int kWaypoints = 8;
 constexpr float kGrazeRange = 3.f;  // metres round each sheep's own spot, inside its grid cell
 // Nobody dies while a fight is measured.
@@ -51,17 +52,22 @@ LevelSpec stressLevel(int npcs, bool fighting) {
     level.name = "Stress";
     level.animal = "Deer";
     level.briefing = "Stand back and watch.";
-    level.groundSize = Vec2{2.f * kHalfGround, 2.f * kHalfGround};
-    // The far corner, more than 30 m from the nearest NPC even of the largest grid.
-    level.start = Vec3{-kHalfGround + 3.f, 0.f, -kHalfGround + 3.f};
-    level.startYawDeg = 225.f;  // facing out of the level
-    level.prey = {{"Deer", {kHalfGround - 5.f, 0.f, kHalfGround - 5.f}, 60.f}};
-    level.failZone = Zone{{-kHalfGround + 5.f, 0.f, kHalfGround - 5.f}, {4.f, 3.f, 4.f}};
-    std::vector<Vec3> taken = {level.start, level.prey.front().position, level.failZone.position};
-
-    // The NPCs on a square grid round the middle.
+    // The NPCs on a square grid round the middle, and the ground growing with it, so that a larger crowd
+    // is as spread out as a smaller one (every NPC on the ground, the walkers' ring outside the grid).
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(npcs)))));
     const int rows = (npcs + columns - 1) / columns;
+    const float halfGround = std::max(
+        kMinHalfGround, 0.5f * kNpcSpacing * static_cast<float>(std::max(columns, rows) - 1) + kGridMargin);
+    const float walkerRing = halfGround - kWalkerInset;
+    const float waypointRing = halfGround - kWaypointInset;
+    level.groundSize = Vec2{2.f * halfGround, 2.f * halfGround};
+    // The far corner, more than 30 m from the nearest NPC even of the largest grid.
+    level.start = Vec3{-halfGround + 3.f, 0.f, -halfGround + 3.f};
+    level.startYawDeg = 225.f;  // facing out of the level
+    level.prey = {{"Deer", {halfGround - 5.f, 0.f, halfGround - 5.f}, 60.f}};
+    level.failZone = Zone{{-halfGround + 5.f, 0.f, halfGround - 5.f}, {4.f, 3.f, 4.f}};
+    std::vector<Vec3> taken = {level.start, level.prey.front().position, level.failZone.position};
+
     const Vec3 corner{-0.5f * kNpcSpacing * static_cast<float>(columns - 1), 0.f,
                       -0.5f * kNpcSpacing * static_cast<float>(rows - 1)};
     for (int i = 0; i < npcs; ++i) {
@@ -101,7 +107,7 @@ LevelSpec stressLevel(int npcs, bool fighting) {
     }
     for (int i = 0; i < kWaypoints; ++i) {
         const float a = 2.f * kPi * static_cast<float>(i) / kWaypoints;
-        level.waypoints.push_back(Vec3{kWaypointRing * std::cos(a), 0.f, kWaypointRing * std::sin(a)});
+        level.waypoints.push_back(Vec3{waypointRing * std::cos(a), 0.f, waypointRing * std::sin(a)});
         taken.push_back(level.waypoints.back());
     }
     const int walkers = animals - sheep;
@@ -110,7 +116,7 @@ LevelSpec stressLevel(int npcs, bool fighting) {
         const bool lion = i % 2 == 0;
         AnimalSpot spot{(lion ? "Lion " : "Elephant ") + std::to_string(i / 2 + 1),
                         lion ? AnimalKind::Lion : AnimalKind::Elephant,
-                        Vec3{kWalkerRing * std::cos(a), 0.f, kWalkerRing * std::sin(a)}};
+                        Vec3{walkerRing * std::cos(a), 0.f, walkerRing * std::sin(a)}};
         taken.push_back(spot.position);
         level.wildlife.push_back(std::move(spot));
     }
@@ -119,8 +125,8 @@ LevelSpec stressLevel(int npcs, bool fighting) {
     Scatter scatter;
     for (int placed = 0, tries = 0; placed < kRocks && tries < 100 * kRocks; ++tries) {
         const Vec3 size{scatter.range(1.f, 3.f), 3.f, scatter.range(1.f, 3.f)};
-        const Vec3 p{scatter.range(-kHalfGround + 4.f, kHalfGround - 4.f), 0.f,
-                     scatter.range(-kHalfGround + 4.f, kHalfGround - 4.f)};
+        const Vec3 p{scatter.range(-halfGround + 4.f, halfGround - 4.f), 0.f,
+                     scatter.range(-halfGround + 4.f, halfGround - 4.f)};
         if (!clearOf(taken, p, 0.5f * std::max(size.x, size.z) + 2.f)) continue;
         level.obstacles.push_back({"Rock " + std::to_string(++placed), p, size});
         taken.push_back(p);

@@ -1,6 +1,7 @@
 #pragma once
 // A crowded level for measuring what a frame costs, built by the same level scene builder as the game's
-// levels: `npcs` armed NPCs on a grid in the middle of 200 m of ground, half of them standing watch and half
+// levels: `npcs` armed NPCs on a grid in the middle of at least 200 m of ground (more for a grid wider than
+// 140 m, so that 30 m of ground lie round it), half of them standing watch and half
 // walking a short beat; `npcs / 2` animals, half waypoint walkers (lions and elephants taking turns) crossing
 // the whole level, half sheep grazing it; and 50 rocks scattered between them. The player stands in a far
 // corner, out of everybody's sight.

@@ -163,6 +163,12 @@ Coroutine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer,
     const RestoreOnExit notTurning(turning, false);
     const RestoreOnExit notCancelled(cancelRotate, false);
     Vec3 p = position;
+    bool turnedOnce = false;
+    Quat lastFacing{};
+    Quat lastTurn{};
+    Vec3 lastHere{0.f};
+    Vec3 lastAim{0.f};
+    float lastFraction = 0.f;
     while (now() < start + turnTimer && !cancelRotate) {
         turning = true;
         GameObject* tgt = target.get();
@@ -181,8 +187,21 @@ Coroutine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer,
         // alone is 0 would never face a target exactly ahead, behind or abeam along an axis.
         if (dx == 0.f && dz == 0.f) break;
         const float fraction = std::min(1.f, rotationSpeed * engine().time().deltaTime);
-        const Quat turned = glm::slerp(transform().rotation(), lookRotation(Vec3{dx, 0.f, dz}), fraction);
-        transform().setRotation(euler(0.f, eulerYaw(turned), 0.f));
+        // The turn is a function of how the NPC faces, where it stands, what it faces and the step: with all
+        // four as they were the frame before (an NPC already facing a target that stands still), it comes out
+        // as it did then, so it is not worked out again.
+        const Quat facing = transform().rotation();
+        if (!(turnedOnce && sameBits(facing, lastFacing) && sameBits(here, lastHere) &&
+              sameBits(lastVisibleTargetPosition, lastAim) && sameBits(fraction, lastFraction))) {
+            const Quat turned = glm::slerp(facing, lookRotation(Vec3{dx, 0.f, dz}), fraction);
+            lastTurn = euler(0.f, eulerYaw(turned), 0.f);
+            turnedOnce = true;
+            lastFacing = facing;
+            lastHere = here;
+            lastAim = lastVisibleTargetPosition;
+            lastFraction = fraction;
+        }
+        transform().setRotation(lastTurn);  // nothing to do when it faces that way already
         co_await NextFrame{};
     }
 }

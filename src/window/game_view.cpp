@@ -126,8 +126,13 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
     ui_->drawAds(ads);
     if (overlay_) {
         std::vector<std::string> lines = overlayLines_;
-        lines.push_back("parts drawn: " + std::to_string(scene_->partsDrawn()) +
+        const SceneRenderer::Stats& drawn = scene_->stats();
+        lines.push_back("parts drawn: " + std::to_string(drawn.partsDrawn) +
                         ", UI elements: " + std::to_string(layout_.elements().size()));
+        lines.push_back("graphics step " + std::to_string(static_cast<int>(drawn.step)) + ": " +
+                        std::to_string(drawn.partsCulled) + " parts culled, " +
+                        std::to_string(drawn.partsCoarse) + " coarse, " +
+                        std::to_string(drawn.shadowCasters) + " casting shadows");
         if (audio_)
             lines.push_back("audio: " + audio_->driver() + ", " + std::to_string(audio_->voices()) +
                             " voices");

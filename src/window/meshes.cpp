@@ -1,5 +1,6 @@
 #include "window/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/math.h"
@@ -57,9 +58,9 @@ void cube(Builder& b) {
     b.flatQuad(p[1], p[2], p[6], p[5]);
 }
 
-void sphere(Builder& b) {
-    const int stacks = 10;
-    const int slices = 16;
+void sphere(Builder& b, bool coarse) {
+    const int stacks = coarse ? 6 : 10;
+    const int slices = coarse ? 8 : 16;
     for (int i = 0; i < stacks; ++i) {
         for (int j = 0; j < slices; ++j) {
             const Vec3 a = spherePoint(i, stacks, j, slices);
@@ -72,8 +73,8 @@ void sphere(Builder& b) {
     }
 }
 
-void cylinder(Builder& b, float topRadius) {
-    const int slices = 16;
+void cylinder(Builder& b, float topRadius, bool coarse) {
+    const int slices = coarse ? 8 : 16;
     const Vec3 top{0.f, 0.5f, 0.f};
     const Vec3 bottom{0.f, -0.5f, 0.f};
     for (int j = 0; j < slices; ++j) {
@@ -126,33 +127,72 @@ void rock(Builder& b) {
 
 }  // namespace
 
-std::vector<float> meshTriangles(Mesh mesh) {
+std::vector<float> meshTriangles(Mesh mesh, bool coarse) {
     Builder b;
     switch (mesh) {
         case Mesh::Cube: cube(b); break;
-        case Mesh::Sphere: sphere(b); break;
-        case Mesh::Cylinder: cylinder(b, 0.5f); break;
-        case Mesh::Cone: cylinder(b, 0.f); break;
+        case Mesh::Sphere: sphere(b, coarse); break;
+        case Mesh::Cylinder: cylinder(b, 0.5f, coarse); break;
+        case Mesh::Cone: cylinder(b, 0.f, coarse); break;
         case Mesh::Rock: rock(b); break;
         case Mesh::Count: break;
     }
     return std::move(b.out);
 }
 
+std::vector<float> tiledSlabTriangles(int cells) {
+    Builder b;
+    const float h = 0.5f;
+    const float step = 1.f / static_cast<float>(std::max(1, cells));
+    // The top and bottom in cells x cells squares; the four sides whole.
+    for (const float y : {-h, h}) {
+        for (int i = 0; i < cells; ++i) {
+            for (int j = 0; j < cells; ++j) {
+                const float x0 = -h + step * static_cast<float>(i);
+                const float z0 = -h + step * static_cast<float>(j);
+                b.flatQuad({x0, y, z0}, {x0 + step, y, z0}, {x0 + step, y, z0 + step}, {x0, y, z0 + step});
+            }
+        }
+    }
+    const Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                       {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    b.flatQuad(p[0], p[1], p[2], p[3]);
+    b.flatQuad(p[4], p[5], p[6], p[7]);
+    b.flatQuad(p[0], p[3], p[7], p[4]);
+    b.flatQuad(p[1], p[2], p[6], p[5]);
+    return std::move(b.out);
+}
+
 MeshLibrary::MeshLibrary() {
-    for (std::size_t i = 0; i < arrays_.size(); ++i) {
-        const std::vector<float> data = meshTriangles(static_cast<Mesh>(i));
-        arrays_[i] = gl::vertexArray(data.data(), static_cast<GLsizei>(data.size()), {{0, 3}, {1, 3}});
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Mesh::Count); ++i) {
+        const Mesh mesh = static_cast<Mesh>(i);
+        add(meshTriangles(mesh, false), meshTriangles(mesh, true));
     }
 }
 
 MeshLibrary::~MeshLibrary() {
-    for (gl::VertexArray& a : arrays_)
-        gl::release(a);
+    for (Entry& e : entries_) {
+        gl::release(e.fine);
+        gl::release(e.coarse);
+    }
+}
+
+Mesh MeshLibrary::add(const std::vector<float>& fine, const std::vector<float>& coarse) {
+    Entry e;
+    e.fine = gl::vertexArray(fine.data(), static_cast<GLsizei>(fine.size()), {{0, 3}, {1, 3}});
+    const std::vector<float>& c = coarse.empty() ? fine : coarse;
+    e.coarse = gl::vertexArray(c.data(), static_cast<GLsizei>(c.size()), {{0, 3}, {1, 3}});
+    entries_.push_back(e);
+    return static_cast<Mesh>(entries_.size() - 1);
+}
+
+const gl::VertexArray& MeshLibrary::array(Mesh mesh, bool coarse) const {
+    const Entry& e = entries_.at(static_cast<std::size_t>(mesh));
+    return coarse ? e.coarse : e.fine;
 }
 
 void MeshLibrary::draw(Mesh mesh) const {
-    const gl::VertexArray& a = arrays_[static_cast<std::size_t>(mesh)];
+    const gl::VertexArray& a = array(mesh, false);
     glBindVertexArray(a.vao);
     glDrawArrays(GL_TRIANGLES, 0, a.vertices);
 }

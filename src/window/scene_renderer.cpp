@@ -14,20 +14,49 @@ namespace hunt::window {
 
 namespace {
 
-const char* kWorldVertex = R"(#version 330 core
+// The world's shaders, one program per graphics step and shadow setting (STEP and SHADOWS are defined
+// before them): each step's program carries only the work that step asks for.
+const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aPattern;
+layout(location = 11) in vec4 aPatternScale;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
+flat out vec4 vColor;
+flat out vec4 vPattern;
+flat out vec4 vPatternScale;
+#ifdef SHADOWS
+uniform mat4 uShadow;
+out vec3 vShadow;
+#endif
+#if STEP == 0
+// The lowest step fogs per vertex (the ground is cut fine enough for it).
+uniform vec3 uCamera;
+uniform int uFog;
+uniform float uFogDensity;
+out float vFog;
+#endif
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vLocal = aPos;
+    vColor = aColor;
+    vPattern = aPattern;
+    vPatternScale = aPatternScale;
+#ifdef SHADOWS
+    vShadow = (uShadow * w).xyz;
+#endif
+#if STEP == 0
+    float d = length(w.xyz - uCamera) * uFogDensity;
+    vFog = uFog == 1 ? clamp(exp(-d * d), 0.0, 1.0) : 1.0;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -42,81 +71,81 @@ const char* kWorldFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
-uniform vec4 uColor;
-uniform vec4 uPatternColor;
-uniform int uPattern;
-uniform vec3 uPatternScale;
+flat in vec4 vColor;
+flat in vec4 vPattern;
+flat in vec4 vPatternScale;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uHemiSky;
+uniform vec3 uHemiGround;
 uniform vec3 uCamera;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
+#if STEP == 0
+in float vFog;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+// The share of the sun that reaches this point: 1 outside the map.
+float sunlight() {
+    if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0)
+        return 1.0;
+    // One comparing fetch: its linear filter blends the four nearest tests, edges a texel soft.
+    return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0004));
+}
+#endif
 void main() {
-    vec3 albedo = uColor.rgb;
-    if (uPattern == 1) {
-        vec3 m = vLocal * uPatternScale;
-        if (fract(m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15) < 0.42) albedo = uPatternColor.rgb;
-    } else if (uPattern == 2) {
+    vec3 albedo = vColor.rgb;
+    bool coarse = vPatternScale.w > 0.5;
+    if (vPattern.w > 0.5 && vPattern.w < 1.5) {
+        vec3 m = vLocal * vPatternScale.xyz;
+        if (fract(m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15) < 0.42) albedo = vPattern.rgb;
+    } else if (vPattern.w > 1.5 && !coarse) {
+#if STEP > 0
+        // The ground's mottle: a texture fetch for each of the most pixels on screen, which the lowest step
+        // leaves out.
         albedo *= 0.8 + 0.34 * noise(vWorld.xz * 0.3);
+#endif
+#if STEP == 2
+        albedo *= 0.9 + 0.2 * noise(vWorld.xz * 2.3);
+#endif
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uSunDir), 0.0);
-    float skyLight = 0.7 + 0.3 * n.y;
-    vec3 lit = albedo * (uAmbient * 0.62 * skyLight + uSunColor * diffuse * 0.62);
+#ifdef SHADOWS
+    if (diffuse > 0.0 && !coarse) diffuse *= sunlight();
+#endif
+#if STEP == 0
+    vec3 ambient = uAmbient * (0.7 + 0.3 * n.y);
+#else
+    // Light from the whole sky above and the ground below, in their colours.
+    vec3 ambient = uAmbient * mix(uHemiGround, uHemiSky, 0.5 + 0.5 * n.y);
+#endif
+    vec3 lit = albedo * (ambient * 0.62 + uSunColor * diffuse * 0.62);
+#if STEP == 2
+    if (diffuse > 0.0 && !coarse) {
+        vec3 h = normalize(normalize(uCamera - vWorld) + uSunDir);
+        float sp = max(dot(n, h), 0.0);
+        sp *= sp;
+        sp *= sp;
+        sp *= sp;
+        lit += uSunColor * (sp * sp * 0.22 * min(diffuse * 4.0, 1.0));
+    }
+#endif
+#if STEP == 0
+    lit = mix(uFogColor, lit, vFog);
+#else
     if (uFog == 1) {
         float d = length(vWorld - uCamera) * uFogDensity;
         lit = mix(uFogColor, lit, clamp(exp(-d * d), 0.0, 1.0));
     }
-    fragColor = vec4(lit, uColor.a);
-}
-)";
-
-// One triangle over the whole screen on the far plane, so that it only fills what the world left empty; the
-// view direction is interpolated from its corners (exact for a projective division), and the sky is worked
-// out per pixel from it.
-const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProj;
-out vec4 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vDir = uInverseViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec4 vDir;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunColor;
-uniform vec3 uSunDir;
-uniform mat2 uCloudTurn;
-uniform float uHaze;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vDir.xyz / vDir.w);
-    float up = dir.y;
-    vec3 color;
-    if (up >= 0.0) {
-        color = mix(uHorizon, uZenith, sqrt(up));
-        // Clouds on a plane overhead, turned with the sky.
-        vec2 p = (uCloudTurn * (dir.xz / (up + 0.12))) * 1.6;
-        float c = smoothstep(0.52, 0.78, noise(p)) * smoothstep(0.0, 0.1, up);
-        color = mix(color, mix(uHorizon, vec3(1.0), 0.55), c * 0.75);
-        float s = max(dot(dir, uSunDir), 0.0);
-        float s4 = s * s * s * s;
-        color += uSunColor * (smoothstep(0.9986, 0.9994, s) * 1.2 + s4 * s4 * s4 * 0.18);
-    } else {
-        color = mix(mix(uHorizon, uGround, 0.55), uGround * 0.8, clamp(-up * 5.0, 0.0, 1.0));
-    }
-    color = mix(color, uFogColor, uHaze * (1.0 - smoothstep(0.0, 0.35, abs(up))));
-    fragColor = vec4(min(color, vec3(1.0)), 1.0);
+#endif
+    fragColor = vec4(lit, vColor.a);
 }
 )";
 
@@ -183,16 +212,19 @@ void setMat4(GLuint program, const char* name, const glm::mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-glm::mat4 poseOf(const Transform& t) {
-    return glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
+// A tint of `c` at full brightness, `amount` of the way from white: the colour of light from that part of
+// the sky without its brightness.
+Vec3 tint(Color c, float amount) {
+    const float top = std::max({c.r, c.g, c.b, 1e-3f});
+    return glm::mix(Vec3{1.f}, rgb(c) / top, amount);
 }
 
-// The direction toward the sun: fixed in the sky, so it turns with it.
-Vec3 sunDirection(float skyRotationDeg) {
-    const float elevation = glm::radians(38.f);
-    const float azimuth = glm::radians(40.f + skyRotationDeg);
-    return {std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
-            std::cos(elevation) * std::cos(azimuth)};
+// A part this wide (its bounding radius, metres) is the ground or as large: drawn after everything it may
+// lie under, and casting no shadow.
+constexpr float kHugeRadius = 30.f;
+
+glm::mat4 poseOf(const Transform& t) {
+    return glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
 // The first enabled camera on an active object under `root` (the weapon camera under the main camera).
@@ -212,30 +244,45 @@ const Camera* cameraUnder(const GameObject& root) {
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-    const std::string header = std::string("#version 330 core\n") + kNoise;
-    r->world_ = gl::program(kWorldVertex, (header + kWorldFragment).c_str(), error);
-    if (!r->world_) return nullptr;
-    r->sky_ = gl::program(kSkyVertex, (header + kSkyFragment).c_str(), error);
+    r->sky_ = SkyCube::create(kNoise, error);
     if (!r->sky_) return nullptr;
-    glGenVertexArrays(1, &r->skyArray_);
+    r->shadowMap_ = ShadowMap::create(error);
+    if (!r->shadowMap_) return nullptr;
+    // The lowest step's program is built now, so that a shader fault shows at the start.
+    if (!r->worldProgram(renderQualityFor(GraphicsStep::Smooth, false), error)) return nullptr;
     r->meshes_ = std::make_unique<MeshLibrary>();
+    r->slab_ = r->meshes_->add(tiledSlabTriangles(16));
+    r->instances_ = std::make_unique<PartInstances>();
     const std::vector<unsigned char> texels = noiseTexels();
     r->noise_ = gl::texture8(256, 256, texels.data(), GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
     return r;
 }
 
 SceneRenderer::~SceneRenderer() {
-    if (world_) glDeleteProgram(world_);
-    if (sky_) glDeleteProgram(sky_);
-    if (skyArray_) glDeleteVertexArrays(1, &skyArray_);
+    for (auto& byShadow : programs_)
+        for (const unsigned p : byShadow)
+            if (p) glDeleteProgram(p);
     if (noise_) glDeleteTextures(1, &noise_);
 }
 
-void SceneRenderer::collect(const Engine& engine, const Transform* camera, bool thirdPerson) {
+unsigned SceneRenderer::worldProgram(const RenderQuality& quality, std::string& error) {
+    unsigned& program = programs_[static_cast<int>(quality.step)][quality.shadows ? 1 : 0];
+    if (program) return program;
+    std::string defines = "#define STEP " + std::to_string(static_cast<int>(quality.step)) + "\n";
+    if (quality.shadows) defines += "#define SHADOWS 1\n";
+    const std::string vertex = "#version 330 core\n" + defines + kWorldVertex;
+    // The fog's switch is an integer uniform of both stages: OpenGL ES wants the same precision in each.
+    const std::string fragment = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
+                                 defines + kNoise + kWorldFragment;
+    program = gl::program(vertex.c_str(), fragment.c_str(), error);
+    return program;
+}
+
+void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdPerson, const View& view,
+                            const RenderQuality& quality) {
     parts_.clear();
-    opaque_.clear();
-    clear_.clear();
-    weapon_.clear();
+    instances_->clear();
+    const Frustum frustum(view.viewProj);
     const PlayerVitals* vitals = engine.findObjectOfType<PlayerVitals>();
     const Transform* player = vitals ? &vitals->transform() : nullptr;
     for (GameObject* o : engine.allObjects()) {
@@ -255,58 +302,98 @@ void SceneRenderer::collect(const Engine& engine, const Transform* camera, bool 
         if (parts_.size() == first) continue;
         const glm::mat4 pose = poseOf(t);
         for (std::size_t i = first; i < parts_.size(); ++i) {
-            const Drawn d{pose * parts_[i].local, i};
-            if (held)
-                weapon_.push_back(d);
-            else if (parts_[i].color.a < 1.f)
-                clear_.push_back(d);
-            else
-                opaque_.push_back(d);
+            const FigurePart& p = parts_[i];
+            PartInstance instance;
+            instance.model = pose * p.local;
+            if (held) {
+                instance.normal = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+                instance.color = {p.color.r, p.color.g, p.color.b, p.color.a};
+                instance.pattern = {p.patternColor.r, p.patternColor.g, p.patternColor.b,
+                                    static_cast<float>(p.pattern)};
+                instance.patternScale = glm::vec4(p.patternScale, 0.f);
+                instances_->add(Pass::Weapon, p.mesh, false, instance);
+                ++stats_.partsDrawn;
+                continue;
+            }
+            const Sphere bounds = boundsOf(instance.model);
+            const bool huge = bounds.radius > kHugeRadius;
+            const Detail detail =
+                huge ? Detail::Fine : detailFor(bounds, view.eye, view.pixelsPerRadian, quality);
+            const bool seen = detail != Detail::Skip && frustum.intersects(bounds);
+            const bool solid = p.color.a >= 1.f;
+            bool casts = false;
+            if (quality.shadows && solid && !huge) {
+                const glm::vec3 s = glm::vec3(view.shadow * glm::vec4(bounds.centre, 1.f));
+                const float margin = bounds.radius / view.shadowRange;
+                casts = s.x > -margin && s.x < 1.f + margin && s.y > -margin && s.y < 1.f + margin;
+            }
+            if (!seen && !casts) {
+                ++stats_.partsCulled;
+                continue;
+            }
+            const bool coarse = detail != Detail::Fine;
+            instance.normal = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+            instance.color = {p.color.r, p.color.g, p.color.b, p.color.a};
+            instance.pattern = {p.patternColor.r, p.patternColor.g, p.patternColor.b,
+                                static_cast<float>(p.pattern)};
+            instance.patternScale = glm::vec4(p.patternScale, coarse ? 1.f : 0.f);
+            if (casts) {
+                instances_->add(Pass::Shadow, p.mesh, coarse, instance);
+                ++stats_.shadowCasters;
+            }
+            if (!seen) {
+                ++stats_.partsCulled;
+                continue;
+            }
+            ++stats_.partsDrawn;
+            if (coarse) ++stats_.partsCoarse;
+            const float distance = glm::length(bounds.centre - view.eye);
+            const Mesh mesh = huge && p.mesh == Mesh::Cube ? slab_ : p.mesh;
+            instances_->add(solid ? Pass::Solid : Pass::Clear, mesh, coarse, instance, distance, huge);
         }
     }
+    instances_->upload();
 }
 
-void SceneRenderer::drawParts(const std::vector<Drawn>& parts, const glm::mat4& viewProj) {
-    setMat4(world_, "uViewProj", viewProj);
-    const GLint model = glGetUniformLocation(world_, "uModel");
-    const GLint normal = glGetUniformLocation(world_, "uNormalMatrix");
-    const GLint color = glGetUniformLocation(world_, "uColor");
-    const GLint patternColor = glGetUniformLocation(world_, "uPatternColor");
-    const GLint pattern = glGetUniformLocation(world_, "uPattern");
-    const GLint scale = glGetUniformLocation(world_, "uPatternScale");
-    for (const Drawn& d : parts) {
-        const FigurePart& p = parts_[d.part];
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform4f(color, p.color.r, p.color.g, p.color.b, p.color.a);
-        glUniform4f(patternColor, p.patternColor.r, p.patternColor.g, p.patternColor.b, 1.f);
-        glUniform1i(pattern, static_cast<int>(p.pattern));
-        glUniform3f(scale, p.patternScale.x, p.patternScale.y, p.patternScale.z);
-        meshes_->draw(p.mesh);
-        ++partsDrawn_;
+void SceneRenderer::useWorld(unsigned program, const RenderSettings& settings, const View& view, Vec3 sun,
+                             const SkyLook& sky, bool fog, const RenderQuality& quality) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uNoise"), 0);
+    setMat4(program, "uViewProj", view.viewProj);
+    setVec3(program, "uSunDir", sun);
+    setVec3(program, "uSunColor", rgb(sky.sun));
+    setVec3(program, "uAmbient", rgb(settings.ambientLight) * settings.ambientIntensity);
+    setVec3(program, "uHemiSky", tint(sky.zenith, 0.35f) * 1.05f);
+    setVec3(program, "uHemiGround", tint(sky.ground, 0.5f) * 0.45f);
+    setVec3(program, "uCamera", view.eye);
+    glUniform1i(glGetUniformLocation(program, "uFog"), fog ? 1 : 0);
+    setVec3(program, "uFogColor", rgb(settings.fogColor));
+    glUniform1f(glGetUniformLocation(program, "uFogDensity"), settings.fogDensity);
+    if (quality.shadows) {
+        setMat4(program, "uShadow", view.shadow);
+        glUniform1i(glGetUniformLocation(program, "uShadowMap"), 2);
     }
-}
-
-void SceneRenderer::useWorld(const RenderSettings& settings, Vec3 eye, Vec3 sun, Color sunColor, bool fog) {
-    glUseProgram(world_);
-    glUniform1i(glGetUniformLocation(world_, "uNoise"), 0);
-    setVec3(world_, "uSunDir", sun);
-    setVec3(world_, "uSunColor", rgb(sunColor));
-    setVec3(world_, "uAmbient", rgb(settings.ambientLight) * settings.ambientIntensity);
-    setVec3(world_, "uCamera", eye);
-    glUniform1i(glGetUniformLocation(world_, "uFog"), fog ? 1 : 0);
-    setVec3(world_, "uFogColor", rgb(settings.fogColor));
-    glUniform1f(glGetUniformLocation(world_, "uFogDensity"), settings.fogDensity);
 }
 
 void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
-    partsDrawn_ = 0;
+    const int bakes = sky_->bakes();
+    stats_ = {};
+    stats_.skyBakes = bakes;
     if (pixels.x <= 0.f || pixels.y <= 0.f) return;
     const float aspect = pixels.x / pixels.y;
     const Camera* camera = Camera::main(engine);
     const RenderSettings& settings = engine.renderSettings();
     const Material* skyMaterial = settings.skybox.get();
+    RenderQuality quality = renderQualityOf(engine);
+    if (!camera) quality.shadows = false;
+    stats_.step = quality.step;
+    std::string error;
+    unsigned program = worldProgram(quality, error);
+    if (!program) {
+        // A step's program that does not build on this driver: the lowest step's, which did at the start.
+        quality = renderQualityFor(GraphicsStep::Smooth, false);
+        program = worldProgram(quality, error);
+    }
 
     Palette palette = kEvening;
     float rotation = 0.f;
@@ -319,82 +406,96 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     }
     const Vec3 sun = sunDirection(rotation);
     const bool fog = camera && settings.fog;
+    const SkyLook sky{palette.zenith,
+                      palette.horizon,
+                      palette.ground,
+                      palette.sun,
+                      fog ? 1.f - std::exp(-settings.fogDensity * 120.f) : 0.f,
+                      fog ? settings.fogColor : Color{},
+                      quality.skyFaceSize};
 
-    glm::mat4 view;
+    glm::mat4 worldView;
     glm::mat4 projection;
-    Vec3 eye{0.f};
+    View view;
+    float fovDeg = 60.f;
     if (camera) {
         const Transform& t = camera->transform();
-        eye = t.position();
-        view = glm::inverse(poseOf(t));
-        projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
+        view.eye = t.position();
+        worldView = glm::inverse(poseOf(t));
+        fovDeg = camera->fieldOfView;
+        projection = glm::perspectiveLH_NO(glm::radians(fovDeg), aspect,
                                            std::max(0.01f, camera->nearClipPlane), camera->farClipPlane);
-        const LookController* look = camera->gameObject().getComponentInParent<LookController>();
-        collect(engine, &t, free || (look && look->thirdPerson));
         if (free) {
-            eye = free->eye;
-            view = glm::inverse(glm::translate(glm::mat4(1.f), eye) * glm::mat4_cast(free->rotation()));
+            view.eye = free->eye;
+            worldView =
+                glm::inverse(glm::translate(glm::mat4(1.f), view.eye) * glm::mat4_cast(free->rotation()));
         }
     } else {
-        view = glm::inverse(glm::mat4_cast(euler(-12.f, 0.f, 0.f)));
-        projection = glm::perspectiveLH_NO(glm::radians(60.f), aspect, 0.3f, 1000.f);
-        parts_.clear();
-        opaque_.clear();
-        clear_.clear();
-        weapon_.clear();
+        worldView = glm::inverse(glm::mat4_cast(euler(-12.f, 0.f, 0.f)));
+        projection = glm::perspectiveLH_NO(glm::radians(fovDeg), aspect, 0.3f, 1000.f);
     }
-    const glm::mat4 viewProj = projection * view;
+    view.viewProj = projection * worldView;
+    view.pixelsPerRadian = pixels.y / std::max(1e-3f, glm::radians(fovDeg));
+    if (quality.shadows) {
+        // The square the shadows fall in reaches ahead of the player, where they are looked at.
+        const Vec3 ahead = Vec3(glm::inverse(worldView)[2]);
+        const Vec3 flat = glm::length(Vec3(ahead.x, 0.f, ahead.z)) > 1e-3f
+                              ? glm::normalize(Vec3(ahead.x, 0.f, ahead.z))
+                              : Vec3{0.f};
+        view.shadowRange = quality.shadowRange;
+        view.shadow = shadowMatrix(sun, view.eye + flat * (0.3f * quality.shadowRange), quality.shadowRange,
+                                   quality.shadowMapSize);
+    }
+    if (camera) {
+        const LookController* look = camera->gameObject().getComponentInParent<LookController>();
+        collect(engine, &camera->transform(), free || (look && look->thirdPerson), view, quality);
+    } else {
+        parts_.clear();
+        instances_->clear();
+        instances_->upload();
+    }
+
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_);
+    sky_->prepare(sky);
+    stats_.skyBakes = sky_->bakes();
+    if (quality.shadows) shadowMap_->render(*instances_, *meshes_, view.shadow, quality.shadowMapSize);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, quality.shadows ? shadowMap_->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // 1. The solid world.
+    // 1. The solid world, nearest first and the ground last.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    useWorld(settings, eye, sun, palette.sun, fog);
-    drawParts(opaque_, viewProj);
+    useWorld(program, settings, view, sun, sky, fog, quality);
+    instances_->draw(Pass::Solid, *meshes_);
     glDisable(GL_CULL_FACE);
 
     // 2. The sky, on the far plane: it only shades the pixels the world left.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glUseProgram(sky_);
-    glUniform1i(glGetUniformLocation(sky_, "uNoise"), 0);
-    glm::mat4 viewRotation = view;
-    viewRotation[3] = glm::vec4(0.f, 0.f, 0.f, 1.f);
-    setMat4(sky_, "uInverseViewProj", glm::inverse(projection * viewRotation));
-    setVec3(sky_, "uZenith", rgb(palette.zenith));
-    setVec3(sky_, "uHorizon", rgb(palette.horizon));
-    setVec3(sky_, "uGround", rgb(palette.ground));
-    setVec3(sky_, "uSunColor", rgb(palette.sun));
-    setVec3(sky_, "uSunDir", sun);
-    const float turn = glm::radians(rotation);
-    const glm::mat2 cloudTurn{std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn)};
-    glUniformMatrix2fv(glGetUniformLocation(sky_, "uCloudTurn"), 1, GL_FALSE, glm::value_ptr(cloudTurn));
-    glUniform1f(glGetUniformLocation(sky_, "uHaze"),
-                fog ? 1.f - std::exp(-settings.fogDensity * 120.f) : 0.f);
-    setVec3(sky_, "uFogColor", rgb(settings.fogColor));
-    glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    sky_->draw(projection, worldView, rotation, quality.skyPerPixel);
     glDepthFunc(GL_LESS);
 
     // 3. Marked zones, seen through: after the world and the sky, hiding nothing behind them.
-    if (camera && !clear_.empty()) {
+    if (instances_->count(Pass::Clear) > 0) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        useWorld(settings, eye, sun, palette.sun, fog);
-        drawParts(clear_, viewProj);
+        useWorld(program, settings, view, sun, sky, fog, quality);
+        instances_->draw(Pass::Clear, *meshes_);
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
 
     // 4. The weapon in hand, through the weapon camera: its own field of view, over everything.
-    if (camera && !weapon_.empty()) {
+    if (camera && instances_->count(Pass::Weapon) > 0) {
         const Camera* weaponCamera = cameraUnder(camera->gameObject());
         const float fov = weaponCamera ? weaponCamera->fieldOfView : camera->fieldOfView;
         const float nearClip = weaponCamera ? weaponCamera->nearClipPlane : 0.01f;
@@ -402,11 +503,14 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
             glm::perspectiveLH_NO(glm::radians(fov), aspect, std::max(0.005f, nearClip), 10.f);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_CULL_FACE);
-        useWorld(settings, eye, sun, palette.sun, false);
-        drawParts(weapon_, weaponProjection * view);
+        View weaponView = view;
+        weaponView.viewProj = weaponProjection * worldView;
+        useWorld(program, settings, weaponView, sun, sky, false, quality);
+        instances_->draw(Pass::Weapon, *meshes_);
         glDisable(GL_CULL_FACE);
     }
     glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
 }
 
 }  // namespace hunt::window

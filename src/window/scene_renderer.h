@@ -4,6 +4,13 @@
 // and fog, and, in first person, the weapon in hand through the weapon camera, over the world. Without a main
 // camera (the splash, the menu) it draws a calm evening sky behind the UI.
 //
+// A frame shades as few pixels as it can: the solid parts first, nearest first and the ground last, so that
+// the depth test rejects what they hide before it is shaded; then the sky, looked up from a cube map baked
+// once per level, only where nothing stands; parts out of view are not drawn, parts small on screen are drawn
+// coarse and plain, and every part's state reaches the GPU in one upload. The graphics step sets how fine
+// the light is and how far shapes stay fine; with shadows on, a shadow map from the sun darkens what stands
+// in the shade.
+//
 // Visible means: an active object with an Appearance, or a solid (non-trigger) collider that nothing dressed,
 // drawn in a plain fallback colour. The player's own body shows only in third person; what hangs under the
 // main camera (the weapons) shows only through the weapon camera. A dead creature lies on its side.
@@ -15,6 +22,10 @@
 #include "platform/engine.h"
 #include "window/figures.h"
 #include "window/meshes.h"
+#include "window/part_instances.h"
+#include "window/render_plan.h"
+#include "window/shadow_map.h"
+#include "window/sky_cube.h"
 
 namespace hunt::window {
 
@@ -38,30 +49,48 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws into the current framebuffer's viewport of `pixels`; from `free` instead of the main camera when
-    // given (the player's body shows then, the weapon in hand does not).
+    // given (the player's body shows then, the weapon in hand does not). The graphics step and the shadow
+    // setting are read from the engine each frame (the store's step, the engine's shadow quality).
     void draw(Engine& engine, Vec2 pixels, const FreeView* free = nullptr);
-    int partsDrawn() const { return partsDrawn_; }
+
+    // What the last frame drew, for the developer overlay.
+    struct Stats {
+        int partsDrawn = 0;     // solid, seen-through and in hand
+        int partsCulled = 0;    // out of view, or too small to see
+        int partsCoarse = 0;    // drawn with fewer facets and plain
+        int shadowCasters = 0;  // drawn into the shadow map (0 without shadows)
+        int skyBakes = 0;       // the sky's cube map worked out anew, since the renderer was made
+        GraphicsStep step = GraphicsStep::Smooth;
+    };
+    const Stats& stats() const { return stats_; }
+    int partsDrawn() const { return stats_.partsDrawn; }
 
   private:
     SceneRenderer() = default;
-    struct Drawn {
-        glm::mat4 model;   // the part's unit mesh to the world
-        std::size_t part;  // into parts_
+    struct View {
+        glm::mat4 viewProj{1.f};
+        Vec3 eye{0.f};
+        float pixelsPerRadian = 1.f;
+        glm::mat4 shadow{1.f};
+        float shadowRange = 0.f;
     };
-    void collect(const Engine& engine, const Transform* camera, bool thirdPerson);
-    void drawParts(const std::vector<Drawn>& parts, const glm::mat4& viewProj);
-    void useWorld(const RenderSettings& settings, Vec3 eye, Vec3 sun, Color sunColor, bool fog);
+    void collect(Engine& engine, const Transform* camera, bool thirdPerson, const View& view,
+                 const RenderQuality& quality);
+    // The world program for the step and shadow setting, built the first time it is asked for (0, with the
+    // reason in `error`, if it does not build).
+    unsigned worldProgram(const RenderQuality& quality, std::string& error);
+    void useWorld(unsigned program, const RenderSettings& settings, const View& view, Vec3 sun,
+                  const SkyLook& sky, bool fog, const RenderQuality& quality);
 
     std::unique_ptr<MeshLibrary> meshes_;
-    unsigned world_ = 0;
-    unsigned sky_ = 0;
-    unsigned skyArray_ = 0;
+    Mesh slab_ = Mesh::Cube;  // a huge box's mesh: the cube cut finer
+    std::unique_ptr<SkyCube> sky_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<PartInstances> instances_;
+    unsigned programs_[3][2] = {};  // by step, and with shadows
     unsigned noise_ = 0;
     std::vector<FigurePart> parts_;  // reused every frame
-    std::vector<Drawn> opaque_;
-    std::vector<Drawn> clear_;
-    std::vector<Drawn> weapon_;
-    int partsDrawn_ = 0;
+    Stats stats_;
 };
 
 }  // namespace hunt::window

@@ -2,6 +2,7 @@
 // not), everybody on the mesh; and the same run twice, agent for agent and frame for frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,29 @@ TEST(StressLevel, ItsLayoutIsNNpcsHalfOnABeatFactionsLikeAChessboardAndHalfAsMan
         EXPECT_EQ(level.wildlife.size(), 50u);
         EXPECT_EQ(level.obstacles.size(), 50u);
         EXPECT_EQ(level.groundSize, (Vec2{200.f, 200.f}));
+    }
+}
+
+TEST(StressLevel, ItsGroundGrowsWithTheCrowdAndHoldsEverySpotWithRoomToSpare) {
+    struct Case {
+        int npcs;
+        float ground;  // metres a side
+    };
+    // Up to 400 the grid fits the smallest ground; 1600 on a 40 x 40 grid 7 m apart needs 273 m and 30 m
+    // round.
+    for (const Case c : {Case{50, 200.f}, Case{400, 200.f}, Case{1600, 333.f}}) {
+        SCOPED_TRACE(c.npcs);
+        const content::LevelSpec level = content::stressLevel(c.npcs, true);
+        EXPECT_EQ(level.groundSize, (Vec2{c.ground, c.ground}));
+        const float half = 0.5f * level.groundSize.x;
+        const auto inside = [half](Vec3 p, float margin) {
+            return std::abs(p.x) <= half - margin && std::abs(p.z) <= half - margin;
+        };
+        for (const content::NpcSpot& spot : level.people)
+            EXPECT_TRUE(inside(spot.position, 25.f)) << spot.name;
+        for (const content::AnimalSpot& spot : level.wildlife)
+            EXPECT_TRUE(inside(spot.position, 2.f)) << spot.name;
+        EXPECT_TRUE(inside(level.start, 1.f));
     }
 }
 

@@ -1,0 +1,100 @@
+#include "window/part_instances.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+
+namespace hunt::window {
+
+namespace {
+
+// Front to back in a few bands of distance, and by mesh inside a band: nearly all the depth test's saving
+// with a handful of draws instead of one per part.
+int band(float distance) {
+    return distance < 15.f ? 0 : distance < 50.f ? 1 : 2;
+}
+
+// The instance attributes of the world shader, read from the bound array buffer starting at `first`.
+void pointInstances(std::size_t first) {
+    constexpr GLsizei stride = sizeof(PartInstance);
+    const std::size_t base = first * sizeof(PartInstance);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint location = 2; location <= 11; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(PartInstance, model) + i * sizeof(glm::vec4)));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(PartInstance, normal) + i * sizeof(glm::vec3)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(PartInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(PartInstance, pattern)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(PartInstance, patternScale)));
+}
+
+}  // namespace
+
+PartInstances::PartInstances() {
+    glGenBuffers(1, &buffer_);
+}
+
+PartInstances::~PartInstances() {
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+void PartInstances::clear() {
+    for (auto& list : lists_)
+        list.clear();
+}
+
+void PartInstances::add(Pass pass, Mesh mesh, bool coarse, const PartInstance& instance, float order,
+                        bool last) {
+    lists_[static_cast<std::size_t>(pass)].push_back({mesh, coarse, last, order, instance});
+}
+
+void PartInstances::upload() {
+    staged_.clear();
+    for (std::size_t p = 0; p < lists_.size(); ++p) {
+        std::vector<Entry>& list = lists_[p];
+        const Pass pass = static_cast<Pass>(p);
+        if (pass == Pass::Solid) {
+            std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+                return std::tuple(a.last, band(a.order), a.mesh, a.coarse, a.order) <
+                       std::tuple(b.last, band(b.order), b.mesh, b.coarse, b.order);
+            });
+        } else if (pass == Pass::Shadow) {
+            std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+                return std::tuple(a.mesh, a.coarse) < std::tuple(b.mesh, b.coarse);
+            });
+        }
+        std::vector<Run>& runs = runs_[p];
+        runs.clear();
+        for (const Entry& e : list) {
+            if (runs.empty() || runs.back().mesh != e.mesh || runs.back().coarse != e.coarse)
+                runs.push_back({e.mesh, e.coarse, staged_.size(), 0});
+            ++runs.back().count;
+            staged_.push_back(e.instance);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    // A fresh store each frame: the driver need not wait for last frame's draws to finish reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged_.size() * sizeof(PartInstance)),
+                 staged_.empty() ? nullptr : staged_.data(), GL_STREAM_DRAW);
+}
+
+void PartInstances::draw(Pass pass, const MeshLibrary& meshes) const {
+    const std::vector<Run>& runs = runs_[static_cast<std::size_t>(pass)];
+    if (runs.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    for (const Run& run : runs) {
+        const gl::VertexArray& a = meshes.array(run.mesh, run.coarse);
+        glBindVertexArray(a.vao);
+        pointInstances(run.first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, a.vertices, static_cast<GLsizei>(run.count));
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace hunt::window

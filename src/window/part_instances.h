@@ -1,0 +1,73 @@
+#pragma once
+// The parts of a frame as instances: every part's state (its transform, normal transform, colours, pattern)
+// goes into one buffer uploaded once a frame, and each pass draws its parts as a few instanced draws, one per
+// run of the same mesh. A new kind of part (a terrain patch, a limb posed by an animation) is one more
+// instance with its own transform: nothing per part is uploaded on its own.
+//
+// The solid pass is sorted for the depth test to do the work: near parts first, so that whatever they hide
+// is never shaded, and the huge parts (the ground) last, shading only what nothing stands on.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "window/meshes.h"
+
+namespace hunt::window {
+
+// One part as the world shader reads it (vertex attributes 2 to 11, one per instance).
+struct PartInstance {
+    glm::mat4 model{1.f};   // the unit mesh to the world
+    glm::mat3 normal{1.f};  // its normals to the world
+    glm::vec4 color{1.f};
+    glm::vec4 pattern{
+        0.f};  // rgb: the pattern's second colour; w: the pattern (0 plain, 1 stripes, 2 mottle)
+    glm::vec4 patternScale{1.f};  // xyz: metres per unit of the mesh; w: 1 for a part drawn coarse and plain
+};
+static_assert(sizeof(PartInstance) == 37 * sizeof(float), "the attribute layout reads it packed");
+
+enum class Pass { Shadow, Solid, Clear, Weapon, Count };
+
+class PartInstances {
+  public:
+    PartInstances();
+    ~PartInstances();
+    PartInstances(const PartInstances&) = delete;
+    PartInstances& operator=(const PartInstances&) = delete;
+
+    void clear();
+    // `order` sorts the solid and shadow passes (nearest first); the clear and weapon passes keep the order
+    // of adding. `last` puts a solid part after every other (the ground).
+    void add(Pass pass, Mesh mesh, bool coarse, const PartInstance& instance, float order = 0.f,
+             bool last = false);
+    std::size_t count(Pass pass) const { return lists_[static_cast<std::size_t>(pass)].size(); }
+    // Sorts and uploads every pass at once.
+    void upload();
+    // Draws the pass as uploaded with whatever program is in use.
+    void draw(Pass pass, const MeshLibrary& meshes) const;
+
+  private:
+    struct Entry {
+        Mesh mesh;
+        bool coarse;
+        bool last;
+        float order;
+        PartInstance instance;
+    };
+    struct Run {
+        Mesh mesh;
+        bool coarse;
+        std::size_t first;  // into the uploaded buffer, in instances
+        std::size_t count;
+    };
+    std::array<std::vector<Entry>, static_cast<std::size_t>(Pass::Count)> lists_;
+    std::array<std::vector<Run>, static_cast<std::size_t>(Pass::Count)> runs_;
+    std::vector<PartInstance> staged_;
+    unsigned buffer_ = 0;
+};
+
+}  // namespace hunt::window
