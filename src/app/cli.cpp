@@ -350,6 +350,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         err << "hunt: --until: stops a script or a replay; give it with `run FILE` or `play --script FILE`\n";
         return kExitUsage;
     }
+#if defined(__EMSCRIPTEN__)
+    // The web build has no threads: the option would only fail when the ads SDK first starts its thread.
+    if (plan.ads.adEventsThread) {
+        err << "hunt: --ad-events-thread: this build has no threads (the web build); run without it\n";
+        return kExitUsage;
+    }
+#endif
     if (play->parsed()) scriptPath = playOptions.script;
     std::string scriptText;
     bool recording = false;

@@ -17,6 +17,7 @@
 #include "app/session_recorder.h"
 #include "app/touch_commands.h"
 #include "platform/engine.h"
+#include "window/frame_loop.h"
 #include "window/game_view.h"
 #include "window/png.h"
 #include "window/window.h"
@@ -506,8 +507,10 @@ int WindowFrontEnd::play(PlaySession& s) {
     } else if (!options_.script.empty()) {
         code = runScript(s, loop, options_.script, refused);
     } else {
-        while (!s.engine.quitRequested())
+        window::runFrames([&s] {
             s.engine.step();
+            return !s.engine.quitRequested();
+        });
     }
     if (!refused) s.engine.quit();
     s.engine.setPresenter({});
