@@ -21,6 +21,7 @@
 #include "app/recording.h"
 #include "app/replay_commands.h"
 #include "app/script_runner.h"
+#include "app/touch_commands.h"
 #include "platform/engine.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct Checker {
     std::unique_ptr<hunt::app::ScriptRunner> runner;
     hunt::app::ReplayClock clock{1.0 / 60.0};
     std::unique_ptr<hunt::app::ScriptRunner> timedRunner;  // for a recording at the wall clock's pace
+    hunt::app::HeadlessTouch touch{engine, [] { return false; }};
 
     Checker() {
         std::string error;
@@ -52,6 +54,8 @@ struct Checker {
         hunt::app::addScriptCommands(*runner, engine, *services);
         timedRunner = std::make_unique<hunt::app::ScriptRunner>(engine, out);
         hunt::app::addScriptCommands(*timedRunner, engine, *services, &clock);
+        hunt::app::addTouchCommands(*runner, touch);
+        hunt::app::addTouchCommands(*timedRunner, touch);
     }
 
     [[noreturn]] static void fail(const std::string& why) {
@@ -114,6 +118,13 @@ struct Checker {
             const auto arg = runner->argument(c.name);
             if (!arg) fail("accepted an unknown command '" + c.name + "'");
             if (c.name == "f" || c.name == "i") frameWithin(c, timed);
+            if (c.name == "touch") {
+                hunt::app::TouchLine line;
+                if (hunt::app::parseTouchLine(c.text, line)) fail("'touch' accepted a line it refuses");
+                within(c, static_cast<double>(line.id), {0, 1e9});
+                within(c, line.at.x, {-1e5, 1e5});
+                within(c, line.at.y, {-1e5, 1e5});
+            }
             using Kind = ScriptArg::Kind;
             switch (arg->kind()) {
                 case Kind::None:

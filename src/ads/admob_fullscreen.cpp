@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ads/admob_manager.h"
+#include "platform/compat.h"
 
 namespace hunt {
 
@@ -16,7 +17,7 @@ std::string paid(const AdValue& v) {
 // A double in its shortest round-trip form ("1", "2.5"), as the reward amount's default text.
 std::string amountText(double amount) {
     char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, amount);
+    const auto result = compat::to_chars(buf, buf + sizeof buf, amount);
     return std::string(buf, result.ptr);
 }
 

@@ -1,6 +1,7 @@
 #include "app/ad_options.h"
 
 #include "app/options.h"
+#include "platform/compat.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,7 +32,7 @@ constexpr double kMaxMicros = 9e15;
 
 bool parseNumber(std::string_view text, double& out) {
     if (text.empty()) return false;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [ptr, ec] = compat::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(out);
 }
 

@@ -23,6 +23,7 @@
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "app/store_commands.h"
+#include "app/touch_commands.h"
 #include "app/ui_commands.h"
 #include "app/view_commands.h"
 #include "app/wildlife_commands.h"
@@ -351,6 +352,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         err << "hunt: --until: stops a script or a replay; give it with `run FILE` or `play --script FILE`\n";
         return kExitUsage;
     }
+#if defined(__EMSCRIPTEN__)
+    // The web build has no threads: the option would only fail when the ads SDK first starts its thread.
+    if (plan.ads.adEventsThread) {
+        err << "hunt: --ad-events-thread: this build has no threads (the web build); run without it\n";
+        return kExitUsage;
+    }
+#endif
     if (play->parsed()) scriptPath = playOptions.script;
     std::string scriptText;
     bool recording = false;
@@ -432,6 +440,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         ScriptRunner runner(*engine, out);
         held.release();
         addScriptCommands(runner, *engine, *session->services, plan.clock);
+        // Headless the script's fingers are the only ones, on the reference canvas; the window has its own.
+        SimulatedAdsNetwork& network = session->services->network();
+        HeadlessTouch touch(*engine, [&network] { return network.adOnScreen() != nullptr; });
+        addTouchCommands(runner, touch);
         runner.setReplay(recording);
         auto failure = runner.check(scriptText);
         // A script refused whole has not played: nothing to save, and the store file is left as it was.

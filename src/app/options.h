@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/compat.h"
+
 namespace hunt::app::options {
 
 // The value as the user gave it, made safe to print.
@@ -89,7 +91,7 @@ inline std::optional<std::string> parseSeconds(std::string_view text, double max
     double value = 0.0;
     const char* end = text.data() + text.size();
     if (text.empty() || text.front() == '-') return refuse();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    const auto [ptr, ec] = compat::from_chars(text.data(), end, value, std::chars_format::fixed);
     if (ec != std::errc{} || ptr != end || !(value >= 0.0 && value <= max)) return refuse();
     out = value;
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include "app/ad_options.h"
 #include "app/options.h"
 #include "app/player_kit.h"
+#include "platform/compat.h"
 #include "platform/consent/simulated_consent.h"
 #include "platform/engine/file_io.h"
 #include "platform/engine/prefs_format.h"
@@ -65,7 +66,7 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 
 bool readFloat(std::string_view word, ScriptBounds bounds, float& out) {
     float v = 0.f;
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    const auto [ptr, ec] = compat::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc{} || ptr != word.data() + word.size() || !std::isfinite(v)) return false;
     if (!bounds.contains(v)) return false;
     out = v;
@@ -108,7 +109,7 @@ constexpr std::initializer_list<const char*> kStoredConsent = {"NotRequired", "R
 
 std::string exactNumber(float v) {
     char buf[32];
-    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [ptr, ec] = compat::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, ptr) : "0";
 }
 

@@ -21,8 +21,8 @@
 //
 // INPUT is a list of what changed, each item once at most: `m X Y` the move stick, `l YAW PITCH` where the
 // view looks (degrees), `s AXIS` the scroll axis, `+NAME` or `-NAME` a control held or let go (sprint, aim,
-// lean-left, lean-right, trigger, toggle), and the presses fire, reload, jump, crouch, prone and camera (a
-// tap of the camera toggle, which also holds it). Numbers are written so that they read back bit for bit.
+// lean-left, lean-right, trigger, toggle), and the presses fire, reload, jump, crouch, prone, use and camera
+// (a tap of the camera toggle, which also holds it). Numbers are written so that they read back bit for bit.
 
 #include <cstdint>
 #include <filesystem>

@@ -14,6 +14,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/compat.h"
 #include "platform/kit.h"
 
 namespace hunt::app {
@@ -30,7 +31,7 @@ bool parseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = compat::from_chars(begin, end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/compat.h"
 #include "platform/engine.h"
 #include "platform/engine/file_io.h"
 
@@ -23,6 +24,8 @@ constexpr std::array<std::string_view, 27> kDriving = {
     "reload", "face",   "click", "drag", "key",    "window", "resize", "screenshot", "where"};
 
 bool drives(std::string_view name) {
+    // A script's fingers reach the game through the controls and the UI's widgets, as the window's do.
+    if (name == "touch") return true;
     for (std::string_view d : kDriving)
         if (d == name) return true;
     return false;
@@ -31,7 +34,7 @@ bool drives(std::string_view name) {
 // A slider's value as the shortest text that reads back, through `slide`'s double, as the same float.
 std::string sliderValue(float v) {
     char buf[32];
-    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
+    const auto [ptr, ec] = compat::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
     return ec == std::errc{} ? std::string(buf, ptr) : "0";
 }
 
@@ -169,7 +172,7 @@ void SessionRecorder::commandStarting(const ScriptCommand& c, const ScriptArg& a
     // `slide`'s kind keeps only the name in the text; the number goes back after it.
     if (arg.kind() == ScriptArg::Kind::NameAndNumber) {
         char buf[32];
-        const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, c.number);
+        const auto [ptr, ec] = compat::to_chars(buf, buf + sizeof buf, c.number);
         line += " " + (ec == std::errc{} ? std::string(buf, ptr) : std::string("0"));
     }
     between(line);

@@ -70,7 +70,6 @@ class SessionRecorder : public SessionObserver, public ScriptObserver {
     HandsState hands_;  // as the last frame left them, or as the last line written between frames said
     bool inFrame_ = false;
     int passThrough_ = 0;  // a script command written as it is runs: what it does replays with it
-    std::uint64_t framesAtCommand_ = 0;
     bool warnedFrames_ = false;
     std::string failed_;  // the first write that failed
     std::size_t written_ = 0;

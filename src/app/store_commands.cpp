@@ -1,5 +1,9 @@
 #include "app/store_commands.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,6 +12,21 @@
 #include <variant>
 
 namespace hunt::app {
+
+namespace {
+
+#if defined(__EMSCRIPTEN__)
+// Under node the process is node's: it is the one to kill, as a phone's system kills the game.
+EM_JS(void, killThisProcess, (), {
+    if (typeof process != "undefined" && process.kill) process.kill(process.pid, "SIGKILL");
+});
+#else
+void killThisProcess() {
+    ::kill(::getpid(), SIGKILL);
+}
+#endif
+
+}  // namespace
 
 namespace {
 
@@ -42,7 +61,7 @@ void addStoreCommands(ScriptRunner& runner, Engine& engine) {
         // listing up to here shows.
         std::cout.flush();
         std::fflush(nullptr);
-        ::kill(::getpid(), SIGKILL);
+        killThisProcess();
         return std::string("the process survived SIGKILL");
     });
 }

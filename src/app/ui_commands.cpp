@@ -8,6 +8,7 @@
 
 #include "app/listing_format.h"
 #include "menus/alert_message.h"
+#include "platform/compat.h"
 
 namespace hunt::app {
 
@@ -102,7 +103,7 @@ std::optional<AlertOrder> parseAlert(const std::string& text) {
         const auto end = rest.find_first_of(" \t");
         const std::string seconds = rest.substr(0, end);
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+        const auto [ptr, ec] = compat::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
         if (ec != std::errc{} || ptr != seconds.data() + seconds.size() || !std::isfinite(value) ||
             value < 0 || value > 1e6)
             return std::nullopt;

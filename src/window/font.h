@@ -25,8 +25,14 @@ struct GlyphQuad {
 
 class Font {
   public:
+#if defined(__EMSCRIPTEN__)
+    // The page's files, packed with the game (see web/web.cmake): a browser has no system fonts to read.
+    static constexpr const char* kRegularPath = "/fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldPath = "/fonts/DejaVuSans-Bold.ttf";
+#else
     static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 
     // Null, with the reason in `error`, when a font file cannot be read.
     static std::unique_ptr<Font> load(std::string& error);
@@ -34,7 +40,9 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    GLuint texture() const { return texture_; }
+    GLuint texture() const {
+        return texture_;
+    }
     // The width of one line at `size` (canvas units per font size unit).
     float width(std::string_view line, FontFace face, float size) const;
     // Appends the glyph quads of one line whose top-left is (x, y).

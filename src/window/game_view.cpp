@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/kit.h"
+#include "window/touch_overlay.h"
 
 namespace hunt::window {
 
@@ -58,6 +59,7 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
     for (const BannerOnScreen& b : ads.banners)
         banners.push_back(bannerRect(b, canvas, ads.canvasUnitsPerDp));
     input_.setBanners(std::move(banners));
+    input_.setCanvas(canvas);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -99,7 +101,8 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
         clicked >= 0 && static_cast<std::size_t>(clicked) < ads.banners.size())
         signals.bannerClicked = ads.banners[static_cast<std::size_t>(clicked)].view;
     input_.frame(engine, layout(engine), ads.fullScreen.has_value(), focused_ && !minimized_);
-    window_.captureMouse(input_.wantsCapture());
+    // A player on the touch screen keeps the pointer free: the controls are on screen.
+    window_.captureMouse(input_.wantsCapture() && !input_.touch().revealed());
     if (audio_) audio_->update(engine);
     return signals;
 }
@@ -123,6 +126,8 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
         else
             ui_->drawCrosshair(vitals && vitals->zoomed && !look->thirdPerson);
     }
+    if (!freeView_ && input_.touch().revealed() && input_.touchInPlay(engine, layout_))
+        drawTouchControls(*ui_, input_.touch());
     ui_->drawAds(ads);
     if (overlay_) {
         std::vector<std::string> lines = overlayLines_;

@@ -16,9 +16,26 @@ std::string infoLog(GLuint id, bool isProgram) {
     return log;
 }
 
+// The source with this target's version line in place of its own.
+std::string forTarget(const char* source) {
+#if defined(__EMSCRIPTEN__)
+    const char* version = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+    const char* version = "#version 330 core\n";
+#endif
+    std::string text(source);
+    if (text.rfind("#version", 0) == 0) {
+        const std::size_t end = text.find('\n');
+        text.erase(0, end == std::string::npos ? text.size() : end + 1);
+    }
+    return version + text;
+}
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = forTarget(source);
+    const char* sourceText = text.c_str();
+    glShaderSource(shader, 1, &sourceText, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

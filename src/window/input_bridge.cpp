@@ -41,6 +41,26 @@ bool modalUp(const UiLayout& layout) {
                        [](const UiElement& e) { return e.layout && e.layout->card; });
 }
 
+// The fingers' controls join the mouse's and the keys': either holds, and their moves and swipes add up.
+void mergeTouch(PlayerControls& c, const TouchIntent& t) {
+    c.moveX = std::clamp(c.moveX + t.moveX, -1.f, 1.f);
+    c.moveY = std::clamp(c.moveY + t.moveY, -1.f, 1.f);
+    c.look += t.look;
+    c.fire = c.fire || t.fire;
+    c.reload = c.reload || t.reload;
+    c.jump = c.jump || t.jump;
+    c.crouch = c.crouch || t.crouch;
+    c.prone = c.prone || t.prone;
+    c.use = c.use || t.use;
+    c.fireHeld = c.fireHeld || t.fireHeld;
+    c.aim = c.aim || t.aim;
+    c.sprint = c.sprint || t.sprint;
+    c.leanLeft = c.leanLeft || t.leanLeft;
+    c.leanRight = c.leanRight || t.leanRight;
+    c.toggleCameraHeld = c.toggleCameraHeld || t.toggleCameraHeld;
+    c.scroll += t.scroll;
+}
+
 }  // namespace
 
 void applyControls(Engine& engine, const PlayerControls& c, const PlayerControls& before) {
@@ -109,6 +129,9 @@ PointerState InputBridge::pointer(const UiLayout& layout) const {
     if (e && (e->button || e->slider || e->trigger)) p.hovered = e->object;
     p.pressed = pressed_.get();
     if (Slider* s = dragging_.get()) p.pressed = &s->gameObject();
+    // A finger held on a button lights it as the mouse's press does.
+    for (const TouchControls::Finger& f : touch_.fingers())
+        if (!p.pressed && f.role == TouchControls::Role::Ui) p.pressed = f.widget.get();
     return p;
 }
 
@@ -156,6 +179,17 @@ void InputBridge::drag(const UiLayout& layout) {
 void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout& layout, Vec2 pointsToPixels,
                          float canvasScale) {
     if (!playerInput_) return;
+    // A touch is the touch controls' own: the mouse SDL makes up from it would click and fire a second time.
+    const bool madeUp = (event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID) ||
+                        ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+                         event.button.which == SDL_TOUCH_MOUSEID) ||
+                        (event.type == SDL_MOUSEWHEEL && event.wheel.which == SDL_TOUCH_MOUSEID);
+    if (madeUp) return;
+    if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+        if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) finger(event, engine, layout);
+        return;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN && capture_) touch_.setRevealed(false);
     const auto toCanvas = [&](float x, float y) {
         return canvasScale > 0.f ? Vec2{x * pointsToPixels.x, y * pointsToPixels.y} / canvasScale
                                  : Vec2{-1.f};
@@ -230,6 +264,36 @@ void InputBridge::handle(const SDL_Event& event, Engine& engine, const UiLayout&
     }
 }
 
+bool InputBridge::touchInPlay(const Engine& engine, const UiLayout& layout) const {
+    return playerInput_ && hunt::touchInPlay(engine, layout, adCovers_);
+}
+
+void InputBridge::finger(const SDL_Event& event, Engine& engine, const UiLayout& layout) {
+    TouchContext context = touchContext(engine, layout, adCovers_);
+    if (adCovers_) context.ui = nullptr;  // nothing under an ad takes a touch
+    const Vec2 at{event.tfinger.x * canvas_.x, event.tfinger.y * canvas_.y};
+    const std::int64_t id = event.tfinger.fingerId;
+    // A banner takes the touch that lands on it, as the mouse's click, before the game's UI and controls.
+    if (event.type == SDL_FINGERDOWN && !adCovers_ && bannerFinger_ < 0 && bannerAt(at) >= 0) {
+        bannerFinger_ = id;
+        fingerBanner_ = bannerAt(at);
+        return;
+    }
+    if (id == bannerFinger_) {
+        if (event.type == SDL_FINGERUP) {
+            if (bannerAt(at) == fingerBanner_ && !adCovers_) bannerClicked_ = fingerBanner_;
+            bannerFinger_ = -1;
+        }
+        return;
+    }
+    if (event.type == SDL_FINGERDOWN)
+        touch_.down(id, at, context);
+    else if (event.type == SDL_FINGERMOTION)
+        touch_.move(id, at, context);
+    else
+        touch_.up(id, at, context);
+}
+
 void InputBridge::releaseHeld() {
     forward_ = back_ = left_ = right_ = sprint_ = false;
     fireHeld_ = aimHeld_ = toggleHeld_ = leanLeft_ = leanRight_ = false;
@@ -244,6 +308,10 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
         dragging_.reset();
         pressedBanner_ = -1;
     }
+    // Away from the window its fingers' lifts may never come: they are let go of.
+    if (!focused) touch_.cancelAll();
+    const TouchContext touchNow = touchContext(engine, layout, adCovers);
+    const TouchIntent touch = playerInput_ ? touch_.frame(touchNow) : TouchIntent{};
     const LookController* look = lookOf(engine);
     const bool playing = playerInput_ && mayCapture_ && focused && !adCovers && look &&
                          engine.time().timeScale > 0.f && !modalUp(layout);
@@ -277,9 +345,14 @@ void InputBridge::frame(Engine& engine, const UiLayout& layout, bool adCovers, b
         }
         if (wheelHold_ && pendingScroll_ == 0.f && now >= wheelHoldUntil_) wheelHold_ = false;
         controls_.toggleCameraHeld = toggleHeld_ || wheelHold_;
+        mergeTouch(controls_, touch);
         applyControls(engine, controls_, handed_);
         handed_ = controls_;
+    } else if (playerInput_) {
+        // No pointer to capture (a script plays, the window is away): the fingers alone drive the player.
+        applyTouchIntent(engine, touch, touchHanded_);
     }
+    touchHanded_ = touch;
     // Presses count once, and only in play.
     controls_.look = Vec2{0.f};
     controls_.fire = controls_.reload = controls_.jump = controls_.crouch = controls_.prone = controls_.use =

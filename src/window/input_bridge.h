@@ -13,6 +13,11 @@
 // `sprint`, `lean` and `aim` do (presses and holds; the weapon in hand fires through the crosshair on the
 // next frame), the look controller's swipe, and the scroll axis.
 //
+// Fingers (SDL's finger events, which a touch screen and the browser's touches both give) go to the touch
+// controls (platform/touch.h), the mouse events SDL makes up from them are left out, and what the controls
+// ask of the player joins the mouse's and the keys'. The controls are drawn once a finger has touched the
+// window; a click of a real mouse in play puts them away again and the pointer is captured as before.
+//
 // While a full-screen ad covers the screen the game gets no input at all, as on a phone.
 
 #include <string>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/touch.h"
 #include "window/ui_renderer.h"
 
 union SDL_Event;
@@ -66,6 +72,14 @@ class InputBridge {
     void frame(Engine& engine, const UiLayout& layout, bool adCovers, bool focused);
 
     bool wantsCapture() const { return capture_; }
+    // The screen canvas the fingers land on (the window's drawable area in canvas units).
+    void setCanvas(Vec2 canvas) {
+        canvas_ = canvas;
+        touch_.setCanvas(canvas);
+    }
+    const TouchControls& touch() const { return touch_; }
+    // Whether the touch controls are in play now, and so drawn once revealed.
+    bool touchInPlay(const Engine& engine, const UiLayout& layout) const;
     PointerState pointer(const UiLayout& layout) const;
     // The element a pointer at `canvas` would reach, or null.
     static const UiElement* hit(const UiLayout& layout, Vec2 canvas);
@@ -84,6 +98,7 @@ class InputBridge {
     void drag(const UiLayout& layout);
     void releaseHeld();
     int bannerAt(Vec2 canvas) const;
+    void finger(const SDL_Event& event, Engine& engine, const UiLayout& layout);
 
     bool playerInput_ = true;
     bool mayCapture_ = true;
@@ -105,6 +120,11 @@ class InputBridge {
     bool wheelHold_ = false;
     double wheelHoldSince_ = 0.0;
     double wheelHoldUntil_ = 0.0;
+    TouchControls touch_;
+    std::int64_t bannerFinger_ = -1;  // the finger on a banner, which takes it
+    int fingerBanner_ = -1;
+    TouchIntent touchHanded_;  // what the touch controls last asked
+    Vec2 canvas_{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight};
 };
 
 }  // namespace hunt::window

@@ -16,6 +16,9 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 void quietAlsaErrors() {
+#if defined(__EMSCRIPTEN__)
+    return;  // a browser's sound is WebAudio: there is no ALSA to quieten, nor a dlopen to look for it
+#endif
     // Looked up rather than linked: the build needs no ALSA headers, and a machine without ALSA runs the
     // window all the same. The library stays loaded, as SDL keeps it.
     static const bool done = [] {

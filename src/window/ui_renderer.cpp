@@ -237,6 +237,39 @@ void UiRenderer::label(const UiRect& r, std::string_view line, float fontSize, C
     text(r, {line}, fontSize, c, face);
 }
 
+namespace {
+constexpr int kCircleSteps = 40;
+Vec2 onCircle(Vec2 centre, float radius, int step) {
+    const float a = 6.2831853f * static_cast<float>(step) / kCircleSteps;
+    return centre + radius * Vec2{std::cos(a), std::sin(a)};
+}
+}  // namespace
+
+void UiRenderer::disc(Vec2 centre, float radius, Color c) {
+    for (int i = 0; i < kCircleSteps; ++i)
+        triangle(centre, onCircle(centre, radius, i), onCircle(centre, radius, i + 1), c);
+}
+
+void UiRenderer::ring(Vec2 centre, float radius, float thickness, Color c) {
+    const float inner = std::max(0.f, radius - thickness);
+    for (int i = 0; i < kCircleSteps; ++i) {
+        const Vec2 a = onCircle(centre, inner, i);
+        const Vec2 b = onCircle(centre, radius, i);
+        const Vec2 d = onCircle(centre, inner, i + 1);
+        const Vec2 e = onCircle(centre, radius, i + 1);
+        triangle(a, b, e, c);
+        triangle(a, e, d, c);
+    }
+}
+
+void UiRenderer::caption(Vec2 centre, std::string_view line, float fontSize, Color c) {
+    const float height = text_metrics::lineHeight(1) * fontSize;
+    const float width = font_->width(line, FontFace::Bold, fontSize);
+    // Never shrunk: a caption keeps the size it was given, which is what keeps it readable on a phone.
+    text({centre.x - width * 0.5f, centre.y - height * 0.5f, width, height}, {line}, fontSize, c,
+         FontFace::Bold, true);
+}
+
 // ---------------------------------------------------------------- the game's UI
 
 void UiRenderer::slider(const UiElement& e, bool pressed) {

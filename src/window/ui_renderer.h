@@ -46,6 +46,10 @@ class UiRenderer {
     void drawHud(Engine& engine, KitHud& hud, bool thirdPerson);
     // Lines of text in the top-left corner over a shade: the developer overlay.
     void drawOverlay(const std::vector<std::string>& lines);
+    // Shapes for what the window draws over the game (the touch controls), canvas units.
+    void disc(Vec2 centre, float radius, Color c);
+    void ring(Vec2 centre, float radius, float thickness, Color c);
+    void caption(Vec2 centre, std::string_view line, float fontSize, Color c);
     // Draws what was queued.
     void end();
 

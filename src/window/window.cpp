@@ -22,6 +22,9 @@ const char* kNoDisplay = "there is no display to open a window on";
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    return openInPage(options, error);
+#endif
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
     const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
@@ -65,6 +68,36 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     glViewport(0, 0, options.width, options.height);
     return w;
 }
+
+#if defined(__EMSCRIPTEN__)
+// The page's canvas, with a WebGL 2 context (OpenGL ES 3.0), as large as the page shows it; SDL follows the
+// page's size from then on.
+std::unique_ptr<Window> Window::openInPage(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot use the page's canvas (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  std::max(1, options.width), std::max(1, options.height),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("cannot use the page's canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("this browser has no WebGL 2 (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    return w;
+}
+#endif
 
 Window::~Window() {
     if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);

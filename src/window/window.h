@@ -54,6 +54,9 @@ class Window {
 
   private:
     Window() = default;
+#if defined(__EMSCRIPTEN__)
+    static std::unique_ptr<Window> openInPage(const WindowOptions& options, std::string& error);
+#endif
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool captured_ = false;

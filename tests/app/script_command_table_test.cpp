@@ -12,6 +12,7 @@
 #include "app/ad_services.h"
 #include "app/cli.h"
 #include "app/script_runner.h"
+#include "app/touch_commands.h"
 #include "support/world.h"
 
 namespace hunt::test {
@@ -78,6 +79,8 @@ std::set<std::string> registeredCommands() {
     std::ostringstream out;
     app::ScriptRunner runner(w.engine(), out);
     app::addScriptCommands(runner, w.engine(), *services);
+    app::HeadlessTouch touch(w.engine(), [] { return false; });
+    app::addTouchCommands(runner, touch);
     const std::vector<std::string> names = runner.commandNames();
     AdmobManager::_isInitialized.reset();
     return {names.begin(), names.end()};

@@ -153,6 +153,10 @@ TEST(ScriptFile, OnlyAReadableRegularFileIsAScript) {
                           Case{dir.path() / "missing.hunt", "No such file or directory"},
                           Case{big, "too large for a script"}}) {
         SCOPED_TRACE(c.path.string());
+#if defined(__EMSCRIPTEN__)
+        // Node's file calls, under the web build's, see a FIFO as a plain file; a page has none.
+        if (c.path == fifo) continue;
+#endif
         const auto error = app::readScriptFile(c.path.string(), text);
         ASSERT_TRUE(error);
         EXPECT_NE(error->find("script '" + c.path.string() + "'"), std::string::npos) << *error;

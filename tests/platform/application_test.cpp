@@ -38,6 +38,9 @@ TEST(Application, OnlyWebAddressesAreLaunchable) {
 }
 
 TEST(Application, ALaunchedAddressReachesTheOpenerAsOneArgumentWithNoShell) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the web build opens addresses in a new tab of the page, not through an opener program";
+#endif
     World w;
     TempDir dir;
     const auto script = dir.path() / "opener.sh";

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -21,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/compat.h"
 #include "platform/engine/log.h"
+#include "support/world.h"
 
 namespace hunt {
 namespace {
@@ -72,7 +73,7 @@ class PrefsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root_ = fs::temp_directory_path() / ("hunt-prefs-" + std::to_string(::getpid()) + "-" + test);
+        root_ = fs::temp_directory_path() / ("hunt-prefs-" + test::processTag() + "-" + test);
         fs::remove_all(root_);
         fs::create_directories(root_);
         // The data folder does not exist yet: the first flush has to create it.
@@ -198,8 +199,8 @@ TEST_F(PrefsStoreTest, FloatsComeBackWithTheSameBits) {
     const PrefsStore reloaded(file_);
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(reloaded.getFloat(key, 42.f)),
-                  std::bit_cast<std::uint32_t>(value));
+        EXPECT_EQ(compat::bit_cast<std::uint32_t>(reloaded.getFloat(key, 42.f)),
+                  compat::bit_cast<std::uint32_t>(value));
     }
     EXPECT_TRUE(std::isnan(reloaded.getFloat("nan")));
 }
@@ -429,6 +430,10 @@ TEST_F(PrefsStoreTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__EMSCRIPTEN__)
+        // Node's file calls, under the web build's, see a FIFO as a plain file; a page has none.
+        if (std::string_view(c.name) == "a FIFO") continue;
+#endif
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         c.place();

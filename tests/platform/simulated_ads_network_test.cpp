@@ -485,6 +485,9 @@ TEST_F(Network, ARequestBeforeTheSdkStartedOrBeforeConsentIsWarnedAboutEachTime)
 
 // The SDK's own thread. The game's setting decides where its handlers run.
 TEST(NetworkThread, EventsComeBackToTheMainThreadWhenTheGameAskedForIt) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the web build has no threads (hunt refuses --ad-events-thread there)";
+#endif
     World w;
     AdsNetworkConfig config;
     config.eventsOffMainThread = true;
@@ -516,6 +519,9 @@ TEST(NetworkThread, EventsComeBackToTheMainThreadWhenTheGameAskedForIt) {
 #endif
 
 TEST(NetworkThread, WithoutTheSettingHandlersRunOnTheSdksThread) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the web build has no threads (hunt refuses --ad-events-thread there)";
+#endif
 #ifdef HUNT_THREAD_SANITIZER
     GTEST_SKIP() << "runs the game's side off the main thread on purpose, which the thread checker reports";
 #endif

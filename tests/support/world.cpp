@@ -2,13 +2,20 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <random>
 
 namespace hunt::test {
+
+std::string processTag() {
+    // Under node every wasm process reads the same pid (42), and shards of the suite run side by side.
+    static const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+    return tag;
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("hunt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("hunt-test-" + processTag() + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }

@@ -12,6 +12,9 @@
 
 namespace hunt::test {
 
+// Tells this test process's temporary names from those of every other one running beside it.
+std::string processTag();
+
 // A fresh directory under the system's temporary folder, removed with the object.
 class TempDir {
   public:

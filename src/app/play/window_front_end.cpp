@@ -15,7 +15,9 @@
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
+#include "app/touch_commands.h"
 #include "platform/engine.h"
+#include "window/frame_loop.h"
 #include "window/game_view.h"
 #include "window/png.h"
 #include "window/window.h"
@@ -108,7 +110,8 @@ struct FrameStats {
 };
 
 // One session in the window: the presenter the engine calls after each frame, and the window's commands.
-class PlayLoop {
+// A script's fingers are the window's own finger events, as a touch screen gives them.
+class PlayLoop : public TouchScreen {
   public:
     PlayLoop(PlaySession& session, window::GameView& view, const PlayOptions& options)
         : s_(session), view_(view), options_(options) {}
@@ -232,6 +235,34 @@ class PlayLoop {
     }
 
     void addCommands(ScriptRunner& runner);
+
+    void finger(const TouchLine& line) override {
+        const Vec2 canvas = UiLayout::canvasFor(view_.window().drawableSize());
+        if (canvas.x <= 0.f || canvas.y <= 0.f) return;
+        SDL_Event e{};
+        e.type = line.kind == TouchLine::Kind::Down   ? SDL_FINGERDOWN
+                 : line.kind == TouchLine::Kind::Move ? SDL_FINGERMOTION
+                                                      : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = line.id;
+        e.tfinger.windowID = SDL_GetWindowID(view_.window().sdl());
+        e.tfinger.pressure = line.kind == TouchLine::Kind::Up ? 0.f : 1.f;
+        Vec2 at = line.at;
+        if (line.kind == TouchLine::Kind::Up) {
+            const TouchControls::Finger* f = view_.input().touch().finger(line.id);
+            at = f ? f->at : Vec2{0.f};
+        }
+        e.tfinger.x = at.x / canvas.x;
+        e.tfinger.y = at.y / canvas.y;
+        SDL_PushEvent(&e);
+        pump();
+    }
+    std::vector<std::string> listing() override {
+        const UiLayout& layout = view_.layout(s_.engine);
+        TouchContext context = touchContext(s_.engine, layout, ads_.fullScreen.has_value());
+        context.inPlay = view_.input().touchInPlay(s_.engine, layout);
+        return touchListing(view_.input().touch(), context);
+    }
 
   private:
     std::vector<std::string> overlayLines() const {
@@ -392,6 +423,7 @@ int runScript(PlaySession& s, PlayLoop& loop, const std::string& path, bool& ref
     s.logAttached();
     s.addScriptCommands(runner);
     loop.addCommands(runner);
+    addTouchCommands(runner, loop);
     runner.setReplay(s.replay);
     auto failure = runner.check(s.script);
     refused = failure.has_value();
@@ -475,8 +507,10 @@ int WindowFrontEnd::play(PlaySession& s) {
     } else if (!options_.script.empty()) {
         code = runScript(s, loop, options_.script, refused);
     } else {
-        while (!s.engine.quitRequested())
+        window::runFrames([&s] {
             s.engine.step();
+            return !s.engine.quitRequested();
+        });
     }
     if (!refused) s.engine.quit();
     s.engine.setPresenter({});

@@ -11,10 +11,11 @@
 // waiter in the same pass in which that sequence ends, whether it finished or was stopped. Stopping a
 // sequence destroys its coroutine frame and the locals in it.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/compat.h"
 
 namespace hunt {
 
@@ -47,18 +48,18 @@ class Coroutine {
         CoroutineHandle self{};
 
         Coroutine get_return_object() {
-            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Coroutine(compat::coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        compat::coro::suspend_always initial_suspend() noexcept { return {}; }
         // Kept suspended at the end so that the scheduler sees done() and destroys the frame itself.
-        std::suspend_always final_suspend() noexcept { return {}; }
+        compat::coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         // Game logic throws nothing; an escaping exception is a programming error.
         void unhandled_exception() { std::terminate(); }
 
         struct SimpleWait {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_suspend(compat::coro::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
         SimpleWait await_transform(WaitForSeconds w) {
@@ -79,13 +80,13 @@ class Coroutine {
         struct SequenceWait {
             bool ready;
             bool await_ready() const noexcept { return ready; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_suspend(compat::coro::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
         SequenceWait await_transform(CoroutineHandle other);
         SequenceWait await_transform(Coroutine&& child);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coro::coroutine_handle<promise_type>;
 
     Coroutine(Coroutine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Coroutine& operator=(Coroutine&& other) noexcept {

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "platform/engine/collider.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
@@ -14,6 +18,18 @@ namespace hunt {
 
 namespace {
 constexpr double kNanosecond = 1e-9;
+
+#if defined(__EMSCRIPTEN__)
+EM_JS(int, inBrowserPage, (), { return typeof window != "undefined" ? 1 : 0; });
+bool inBrowser() {
+    static const bool page = inBrowserPage() != 0;
+    return page;
+}
+#else
+bool inBrowser() {
+    return false;
+}
+#endif
 
 std::int64_t wallClockNanoseconds() {
     using namespace std::chrono;
@@ -222,9 +238,12 @@ std::int64_t Engine::nextFrameTicks() {
     // Sleep to the next tick of the fixed step, then measure what really passed.
     const auto step = static_cast<std::int64_t>(config_.fixedStep / kNanosecond);
     if (lastWallClock_ < 0) lastWallClock_ = wallClockNanoseconds() - step;
-    const std::int64_t target = lastWallClock_ + step;
-    const std::int64_t now = wallClockNanoseconds();
-    if (now < target) std::this_thread::sleep_for(std::chrono::nanoseconds(target - now));
+    // In a browser the page's animation frames set the pace; a sleep would only stall the page.
+    if (!inBrowser()) {
+        const std::int64_t target = lastWallClock_ + step;
+        const std::int64_t now = wallClockNanoseconds();
+        if (now < target) std::this_thread::sleep_for(std::chrono::nanoseconds(target - now));
+    }
     const std::int64_t after = wallClockNanoseconds();
     const std::int64_t elapsed = after - lastWallClock_;
     lastWallClock_ = after;

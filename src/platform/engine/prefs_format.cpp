@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/compat.h"
+
 namespace hunt::prefs_format {
 namespace {
 
@@ -407,7 +409,7 @@ void appendFloat(std::string& out, float f) {
     // The shortest text that reads back as the same double; a point is added where it has none, so that
     // the reader sees a float and -0 keeps its sign.
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f));
+    const auto [end, ec] = compat::to_chars(buf, buf + sizeof buf, static_cast<double>(f));
     const std::string_view text(buf, static_cast<std::size_t>(end - buf));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
@@ -421,7 +423,7 @@ bool sameValues(const Values& a, const Values& b) {
         const float* fy = std::get_if<float>(&y);
         if (!fx || !fy) return x == y;
         return std::isnan(*fx) ? std::isnan(*fy)
-                               : std::bit_cast<std::uint32_t>(*fx) == std::bit_cast<std::uint32_t>(*fy);
+                               : compat::bit_cast<std::uint32_t>(*fx) == compat::bit_cast<std::uint32_t>(*fy);
     };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](const auto& p, const auto& q) {
