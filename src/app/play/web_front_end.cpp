@@ -9,6 +9,7 @@
 #include "ads/ads_controller.h"
 #include "app/ad_services.h"
 #include "app/cli.h"
+#include "app/play/ads_watcher.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "platform/engine.h"
@@ -24,38 +25,6 @@ namespace {
 EM_JS(void, pageKeepsScreenOn, (int on), {
     if (Module["huntKeepScreenOn"]) Module["huntKeepScreenOn"](on != 0);
 });
-
-// What the ads show on screen, read from the ads SDK's objects as the desktop window reads them.
-window::AdsOnScreen adsOnScreen(Engine& engine, SimulatedAdsNetwork& network, const FullScreenAd*& shown,
-                                double& shownAt) {
-    window::AdsOnScreen out;
-    out.canvasUnitsPerDp =
-        UiLayout::kReferenceWidth / static_cast<float>(std::max(1, engine.device().screenWidthDp));
-    const AdsController* facade = AdsController::Instance.get();
-    const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
-    const bool test = !facade || facade->TestMode;
-    if (manager) {
-        for (const auto& view : manager->_bannerViews) {
-            if (!view || !view->visible()) continue;
-            const AdSize size = network.resolveSize(view->size());
-            out.banners.push_back({view->position(), size.width, size.height,
-                                   std::string(test ? "Test ad: " : "Ad: ") + size.toString()});
-        }
-    }
-    const FullScreenAd* ad = network.adOnScreen();
-    const double now = engine.time().realtimeSinceStartup;
-    if (ad != shown) {
-        shown = ad;
-        shownAt = now;
-    }
-    if (ad) {
-        const AdFormat format = ad->format();
-        const double left = network.behaviour(format).onScreenSeconds - (now - shownAt);
-        out.fullScreen = window::FullScreenAdOnScreen{
-            format, left, format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial, test};
-    }
-    return out;
-}
 
 // The session the page plays; one per page.
 class WebSession {
@@ -133,7 +102,7 @@ class WebSession {
 
   private:
     void pump() {
-        ads_ = adsOnScreen(s_.engine, s_.services.network(), shownAd_, shownAt_);
+        ads_ = adsWatcher_.read(s_.engine, s_.services.network());
         // The window's focus signals are the page's: its visibility, above, stands for them.
         const window::WindowSignals signals = view_->pollEvents(s_.engine, ads_);
         (void)signals;
@@ -166,8 +135,7 @@ class WebSession {
     std::unique_ptr<window::Window> window_;
     std::unique_ptr<window::GameView> view_;
     window::AdsOnScreen ads_;
-    const FullScreenAd* shownAd_ = nullptr;
-    double shownAt_ = 0.0;
+    AdsWatcher adsWatcher_;
     bool hidden_ = false;
     bool screenOn_ = false;
     std::ostringstream listing_;

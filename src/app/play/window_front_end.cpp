@@ -13,6 +13,7 @@
 #include "app/cli.h"
 #include "app/demo.h"
 #include "app/options.h"
+#include "app/play/ads_watcher.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "app/touch_commands.h"
@@ -40,46 +41,6 @@ std::string fixed(double v, int decimals) {
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
 }
-
-// Reads what the ads put on screen from the ads SDK's objects: the banner views the ad manager holds, and the
-// full-screen ad the network shows, timed from the frame it came up.
-class AdsWatcher {
-  public:
-    window::AdsOnScreen read(Engine& engine, SimulatedAdsNetwork& network) {
-        window::AdsOnScreen out;
-        out.canvasUnitsPerDp =
-            UiLayout::kReferenceWidth / static_cast<float>(std::max(1, engine.device().screenWidthDp));
-        const AdsController* facade = AdsController::Instance.get();
-        const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
-        const bool test = !facade || facade->TestMode;
-        if (manager) {
-            for (const auto& view : manager->_bannerViews) {
-                if (!view || !view->visible()) continue;
-                const AdSize size = network.resolveSize(view->size());
-                out.banners.push_back({view->position(), size.width, size.height,
-                                       std::string(test ? "Test ad: " : "Ad: ") + size.toString(),
-                                       view.get()});
-            }
-        }
-        const FullScreenAd* ad = network.adOnScreen();
-        const double now = engine.time().realtimeSinceStartup;
-        if (ad != shown_) {
-            shown_ = ad;
-            shownAt_ = now;
-        }
-        if (ad) {
-            const AdFormat format = ad->format();
-            const double left = network.behaviour(format).onScreenSeconds - (now - shownAt_);
-            out.fullScreen = window::FullScreenAdOnScreen{
-                format, left, format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial, test};
-        }
-        return out;
-    }
-
-  private:
-    const FullScreenAd* shown_ = nullptr;
-    double shownAt_ = 0.0;
-};
 
 struct FrameTimes {
     int frames = 0;

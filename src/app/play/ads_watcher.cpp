@@ -1,0 +1,41 @@
+#include "app/play/ads_watcher.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/ads_controller.h"
+#include "platform/ads/simulated_network.h"
+
+namespace hunt::app {
+
+window::AdsOnScreen AdsWatcher::read(Engine& engine, SimulatedAdsNetwork& network) {
+    window::AdsOnScreen out;
+    out.canvasUnitsPerDp =
+        UiLayout::kReferenceWidth / static_cast<float>(std::max(1, engine.device().screenWidthDp));
+    const AdsController* facade = AdsController::Instance.get();
+    const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
+    const bool test = !facade || facade->TestMode;
+    if (manager) {
+        for (const auto& view : manager->_bannerViews) {
+            if (!view || !view->visible()) continue;
+            const AdSize size = network.resolveSize(view->size());
+            out.banners.push_back({view->position(), size.width, size.height,
+                                   std::string(test ? "Test ad: " : "Ad: ") + size.toString(), view.get()});
+        }
+    }
+    const FullScreenAd* ad = network.adOnScreen();
+    const double now = engine.time().realtimeSinceStartup;
+    if (ad != shown_) {
+        shown_ = ad;
+        shownAt_ = now;
+    }
+    if (ad) {
+        const AdFormat format = ad->format();
+        const double left = network.behaviour(format).onScreenSeconds - (now - shownAt_);
+        out.fullScreen = window::FullScreenAdOnScreen{
+            format, left, format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial, test};
+    }
+    return out;
+}
+
+}  // namespace hunt::app
