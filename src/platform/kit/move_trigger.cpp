@@ -41,7 +41,11 @@ void MoveTrigger::update() {
             npc->followed = false;
             return true;
         }
-        if (distance(npc->transform().position(), sent.point) > npc->ArrivalDistance()) return false;
+        if (distance(npc->transform().position(), sent.point) > npc->ArrivalDistance()) {
+            // Marked again every frame: a trigger that sent it earlier clears the mark as it lets it go.
+            npc->followed = true;
+            return false;
+        }
         npc->followed = false;
         const GameObject* player = sender_.get();
         if (player && npc->BeginTurn())

@@ -8,8 +8,8 @@
 // Decided: the trigger sees its order through. Each NPC it sends is marked `followed` while it runs; once it
 // is within its arrival distance of the point it turns to face the player who sent it, as it does for a use
 // command (the same speed and time, not attacking), and the mark goes. An NPC given another order on the
-// way (a use command, another trigger) or gone loses the mark without the turn: it is not this order's any
-// more.
+// way (a use command, the roster's order) or gone loses the mark without the turn: it is not this order's
+// any more. One sent on by another trigger is that trigger's to watch and to mark.
 
 #include <vector>
 
