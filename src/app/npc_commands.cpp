@@ -70,7 +70,7 @@ void describeNpc(ScriptRunner& runner, const AI& ai) {
         yesNo(ai.heardPlayer) + " heard target " + yesNo(ai.heardTarget) + " sight " +
         std::string(AI::sightName(ai.lastSight)) + " range " + num(ai.attackRangeAmt, 0));
     say("guard " + vec(ai.startPosition) + " follow " + yesNo(ai.followPlayer) + " ordered " +
-        yesNo(ai.orderedMove));
+        yesNo(ai.orderedMove) + " followed " + yesNo(ai.followed));
     say("waypoint " + nameOf(ai.curWayPoint) + (ai.countBackwards ? " backwards" : " forwards"));
     const NpcWeapon* weapon = ai.NpcWeaponComponent.get();
     const AudioSource* voice = ai.vocalFx.get();

@@ -95,7 +95,6 @@ class AI : public NpcBehaviour, public GizmoDrawer {
     bool attackFinished = true;
     bool turning = false;
     bool cancelRotate = false;
-    bool followed = false;
     float targetDistance = 0.f;
     Vec3 targetDirection{0.f};
     std::vector<RaycastHit> hits;
@@ -168,7 +167,7 @@ class AI : public NpcBehaviour, public GizmoDrawer {
     // The attack; see ai_attack.cpp.
     Coroutine AttackTarget();
     Coroutine Shoot();
-    Coroutine RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
+    Coroutine RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking) override;
 
     // Footsteps, model yaw and the perception gizmos; see ai_motion.cpp.
     Coroutine PlayFootSteps();
@@ -185,6 +184,11 @@ class AI : public NpcBehaviour, public GizmoDrawer {
     bool SayMoveLine() override;
     void Spawned(NpcSpawnSource& source, bool huntPlayer, PatrolRoute* route, int firstWaypoint) override;
     int Faction() const override { return tuning.factionNum; }
+    bool BeginTurn() override;
+    bool HeadingTo(Vec3 point) const override {
+        return orderedMove && !followPlayer && startPosition == point;
+    }
+    float ArrivalDistance() const override { return tuning.pickNextDestDist; }
 
     // What runs now, for the listings.
     Activity activity() const;

@@ -233,6 +233,12 @@ bool AI::TakesMoveOrder() const {
     return tuning.factionNum == 1 && (followPlayer || orderedMove) && !tuning.leadPlayer;
 }
 
+bool AI::BeginTurn() {
+    if (!attackFinished || turning) return false;
+    cancelRotate = false;
+    return true;
+}
+
 bool AI::SayMoveLine() {
     if (!tuning.moveToFx1 && !tuning.moveToFx2) return false;
     // Said to the player wherever the NPC stands: not placed in the world.

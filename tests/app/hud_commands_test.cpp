@@ -138,7 +138,7 @@ TEST_F(HudCommandsTest, DyingWithNoKnownAttackerSaysYouDied) {
 }
 
 // The use control reaches the NPC the view looks at within reach; the move trigger on the way to the bears
-// sends the follower on to the driftwood's cover.
+// sends the follower on to the driftwood's cover, where he turns round to the player.
 TEST_F(HudCommandsTest, TheUseControlCommandsTheNpcInFrontAndTheMoveTriggerSendsFollowersOn) {
     start(0, 2);
     AI& warden = npc("Warden");
@@ -150,14 +150,81 @@ TEST_F(HudCommandsTest, TheUseControlCommandsTheNpcInFrontAndTheMoveTriggerSends
     EXPECT_TRUE(printed("usekey used Warden")) << out.str();
     EXPECT_TRUE(warden.followPlayer);
 
+    // The use command's turn is over long before the player walks in, so the move order's cancel of a turn is
+    // left standing: the turn at the driftwood must run all the same.
     const MoveTrigger* trigger = named("Driftwood Move Trigger").getComponent<MoveTrigger>();
-    ASSERT_FALSE(run("teleport -18 -8\nframes 5\n"));
+    ASSERT_FALSE(run("wait 2\n"));
+    place(-25.f, -8.f, 90.f);
+    for (int i = 0; i < 40 && trigger->timesSent == 0; ++i)
+        walkFor(0.1);
     EXPECT_EQ(trigger->timesSent, 1);
     EXPECT_EQ(trigger->lastSent, 1);
     EXPECT_FALSE(warden.followPlayer);
     EXPECT_TRUE(warden.orderedMove);
     EXPECT_NEAR(warden.startPosition.x - origin.x, -14.f, 0.01f);
     EXPECT_NEAR(warden.startPosition.z - origin.z, 2.f, 0.01f);
+    ASSERT_FALSE(run("npc Warden\n"));
+    EXPECT_TRUE(printed("follow no ordered yes followed yes\n")) << out.str();
+
+    // He runs to the driftwood, marked on his way, and only there turns round to the player standing back.
+    const Vec3 point = warden.startPosition;
+    const auto facingPlayer = [&] {
+        Vec3 to = motor->transform().position() - warden.transform().position();
+        Vec3 ahead = warden.transform().forward();
+        to.y = ahead.y = 0.f;
+        return glm::dot(glm::normalize(to), glm::normalize(ahead));
+    };
+    float fastest = 0.f;
+    int frames = 0;
+    for (; frames < 900 && warden.followed; ++frames) {
+        w.frames(1);
+        if (const NavMeshAgent* agent = warden.agent.get())
+            fastest = std::max(fastest, glm::length(agent->velocity()));
+    }
+    EXPECT_FALSE(warden.followed) << "still on his way after " << frames << " frames";
+    EXPECT_LE(distance(warden.transform().position(), point), warden.tuning.pickNextDestDist);
+    EXPECT_GT(fastest, warden.tuning.walkSpeed + 0.1f) << "ran";
+    EXPECT_LT(facingPlayer(), 0.5f) << "faced along his way when he got there";
+    EXPECT_TRUE(warden.turning);
+    ASSERT_FALSE(run("wait 2.5\nnpc Warden\n"));
+    EXPECT_GT(facingPlayer(), 0.98f);
+    EXPECT_FALSE(warden.turning);
+    EXPECT_TRUE(printed("follow no ordered yes followed no\n")) << out.str();
+    EXPECT_LE(distance(warden.transform().position(), point), warden.tuning.pickNextDestDist)
+        << "holds there";
+
+    // Walking out and in again sends nobody: the trigger works once.
+    place(-25.f, -8.f, 90.f);
+    for (int i = 0; i < 20; ++i)
+        walkFor(0.1);
+    EXPECT_EQ(trigger->timesSent, 1);
+    EXPECT_FALSE(warden.followed);
+}
+
+// Used again on his way to the driftwood, the warden follows the player instead: the trigger lets him go, and
+// passing the driftwood later at the player's heels does not turn him round.
+TEST_F(HudCommandsTest, AFollowerCalledBackOnHisWayIsNoLongerTheMoveTriggersToTurn) {
+    start(0, 2);
+    AI& warden = npc("Warden");
+    ASSERT_FALSE(run("use Warden\nteleport -18 -8\nframes 5\n"));
+    ASSERT_TRUE(warden.followed);
+    ASSERT_FALSE(run("wait 0.5\nuse Warden\nframes 1\n"));
+    EXPECT_TRUE(warden.followPlayer);
+    EXPECT_FALSE(warden.orderedMove);
+    EXPECT_FALSE(warden.followed);
+
+    // The player stands at the driftwood and the warden comes up to him, well inside its arrival distance,
+    // with his use-command turn long over: no turn starts there.
+    ASSERT_FALSE(run("wait 2.5\nteleport -14 2\n"));
+    bool turned = false;
+    for (int i = 0; i < 300; ++i) {
+        w.frames(1);
+        turned = turned || warden.turning;
+    }
+    EXPECT_LE(distance(warden.transform().position(), warden.startPosition), warden.tuning.pickNextDestDist)
+        << "he came by the driftwood";
+    EXPECT_FALSE(turned);
+    EXPECT_FALSE(warden.followed);
 }
 
 // Poacher 2's body goes 5 s after his death; his rifle falls to the ground and the player walking there takes

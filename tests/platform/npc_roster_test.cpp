@@ -22,6 +22,10 @@ class FakeNpc : public NpcBehaviour {
     void Spawned(NpcSpawnSource&, bool, PatrolRoute*, int) override {}
     void CommandNPC() override {}
     int Faction() const override { return faction; }
+    Coroutine RotateTowards(Vec3, float, float, bool) override { co_return; }
+    bool BeginTurn() override { return false; }
+    bool HeadingTo(Vec3) const override { return false; }
+    float ArrivalDistance() const override { return 0.f; }
 };
 
 // What the roster must agree with: its list, walked in order, the first strictly nearer one kept.

@@ -4,6 +4,7 @@
 // behaviour implements; the rules behind each operation are the game's.
 
 #include "platform/engine/component.h"
+#include "platform/engine/coroutine.h"
 #include "platform/engine/math.h"
 
 namespace hunt {
@@ -27,6 +28,20 @@ class NpcBehaviour : public Component {
     virtual void CommandNPC() = 0;
     // The side it fights for (the roster keeps its NPCs by faction).
     virtual int Faction() const = 0;
+
+    // The move trigger's side. A turn toward `position`, run as the NPC's own sequence.
+    virtual Coroutine RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking) = 0;
+    // Whether a turn may start now, by the rule of the use command's turn; when it may, a cancel left behind
+    // by an earlier move order is dropped, or the new turn would end before its first step.
+    virtual bool BeginTurn() = 0;
+    // Whether the NPC is still running to `point` on a move order (no use command or other order since).
+    virtual bool HeadingTo(Vec3 point) const = 0;
+    // How close to a point counts as there.
+    virtual float ArrivalDistance() const = 0;
+
+    // Sent by a move trigger and not there yet; only the trigger writes it, so that it knows which NPCs it
+    // still has to watch arrive.
+    bool followed = false;
 };
 
 }  // namespace hunt

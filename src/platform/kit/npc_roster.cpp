@@ -124,6 +124,10 @@ void NpcRoster::catchUp() {
 }
 
 int NpcRoster::MoveFollowers(Vec3 point) {
+    return MoveFollowers([point](NpcBehaviour& npc) { npc.GoToPosition(point, true); });
+}
+
+int NpcRoster::MoveFollowers(const std::function<void(NpcBehaviour&)>& send) {
     int sent = 0;
     bool spoken = false;
     // A copy: an order may be given from inside a listener that changes the roster.
@@ -131,7 +135,7 @@ int NpcRoster::MoveFollowers(Vec3 point) {
     for (const Ref<NpcBehaviour>& r : npcs) {
         NpcBehaviour* npc = r.get();
         if (!npc || !npc->TakesMoveOrder()) continue;
-        npc->GoToPosition(point, true);
+        send(*npc);
         npc->StopFollowing();
         if (!spoken) spoken = npc->SayMoveLine();
         ++sent;

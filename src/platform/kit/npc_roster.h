@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,10 @@ class NpcRoster : public Component, private TransformWatcher {
     // Sends every NPC that takes move orders (the player's followers) running to `point`, out of follow mode;
     // the first of them with a move line says it. Returns how many were sent.
     int MoveFollowers(Vec3 point);
+    // The same order with the move itself given by `send` (to a point of its own, by `GoToPosition` with the
+    // run flag set), for a sender that keeps track of whom it sent: the pick, the end of follow mode and the
+    // move line stay the roster's.
+    int MoveFollowers(const std::function<void(NpcBehaviour&)>& send);
 
     // The registered NPC nearest `position` (position to position), strictly closer than `range`, of a
     // faction that `wanted` takes and that `accept` takes; of several as near, the one registered first.
