@@ -1,18 +1,12 @@
 #pragma once
 // Numbers and points as the script listings print them.
 
-#include <cstdio>
 #include <string>
 
+#include "app/listing_format.h"
 #include "platform/engine/math.h"
 
 namespace hunt::app {
-
-inline std::string fixed(double v, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 // "(x, y, z)" in metres, to the centimetre.
 inline std::string point(const Vec3& p) {
