@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/listing_format.h"
+#include "platform/compat.h"
 
 namespace hunt::app {
 
@@ -29,7 +30,7 @@ std::vector<std::string_view> words(std::string_view text) {
 
 bool readNumber(std::string_view word, ScriptBounds bounds, double& out) {
     double v = 0.0;
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    const auto [ptr, ec] = compat::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc{} || ptr != word.data() + word.size() || !std::isfinite(v) || !bounds.contains(v))
         return false;
     out = v;
