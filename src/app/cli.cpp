@@ -17,6 +17,7 @@
 #include "app/npc_commands.h"
 #include "app/options.h"
 #include "app/play_front_end.h"
+#include "app/pose_commands.h"
 #include "app/recording.h"
 #include "app/replay_commands.h"
 #include "app/script_runner.h"
@@ -265,6 +266,7 @@ void addScriptCommands(ScriptRunner& runner, Engine& engine, AdServices& service
     addViewCommands(runner, engine);
     addKitCommands(runner, engine);
     addWildlifeCommands(runner, engine);
+    addPoseCommands(runner, engine);
     addNpcCommands(runner, engine);
     addAdsCommands(runner, engine, services);
     addStoreCommands(runner, engine);

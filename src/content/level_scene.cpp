@@ -12,6 +12,7 @@
 #include "content/cutscene_director.h"
 #include "content/failure_reason.h"
 #include "content/label_watch.h"
+#include "content/landscape.h"
 #include "content/levels.h"
 #include "content/looks.h"
 #include "content/npc_scene.h"
@@ -196,7 +197,8 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     gm.levels.emplace_back(root);
     buildSky(root, data.sky);
     looks::sky(*root.getComponent<SkyboxController>()->skyboxMaterial, data);
-    gm.Startpos.emplace_back(b.object("StartPoint", r, data.start, data.startYawDeg));
+    GameObject& startPoint = b.object("StartPoint", r, data.start, data.startYawDeg);
+    gm.Startpos.emplace_back(startPoint);
     gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
     gm.animalpic.push_back(Picture{data.animal});
 
@@ -208,6 +210,7 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     looks::ground(ground.gameObject(), data);
     for (const Obstacle& o : data.obstacles)
         obstacle(b, r, o);
+    buildLandscape(b, root, data, startPoint);
 
     GameObject& zone = b.object("FailZone", r, data.failZone.position);
     Collider& zoneShape = zone.addComponent<Collider>();

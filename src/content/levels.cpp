@@ -142,7 +142,12 @@ const std::vector<LevelSpec>& mode2Levels() {
          // of the driftwood.
          .moves = {{.name = "Driftwood Move Trigger",
                     .zone = {.position = {-18.f, 0.f, -8.f}, .size = {8.f, 3.f, 8.f}},
-                    .destination = {-14.f, 0.f, 2.f}}}},
+                    .destination = {-14.f, 0.f, 2.f}}},
+         // The river bends between the near bank and the bears' side, round the rock in its middle; the
+         // poachers' round on the east bank fords it.
+         .river =
+             {.course = {{-40.f, 13.f}, {-22.f, 9.5f}, {-6.f, 10.f}, {8.f, 11.5f}, {24.f, 10.f}, {40.f, 6.f}},
+              .width = 6.f}},
         {.name = "Frozen Tundra",
          .animal = "Elk",
          .start = {10.f, 0.f, -35.f},
@@ -154,12 +159,13 @@ const std::vector<LevelSpec>& mode2Levels() {
          .obstacles = {{"Ice Ridge", {-10.f, 0.f, 10.f}, {12.f, 2.f, 2.f}},
                        {"Boulder Field", {14.f, 0.f, 16.f}, {5.f, 2.f, 5.f}}},
          .failZone = {.position = {-30.f, 0.f, 40.f}, .size = {8.f, 3.f, 8.f}},
-         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning).
+         // Named: without it GCC 12 at -O3 takes the sky for uninitialised (a false warning). Snow in the
+         // air, thin enough that the elk 65 m off and the ridges between show from the start.
          .sky = SkySpec{.material = "Snowfall",
                         .rotationSpeed = 0.25f,
                         .fog = true,
                         .fogColor = {0.88f, 0.9f, 0.95f, 1.f},
-                        .fogDensity = 0.05f,
+                        .fogDensity = 0.014f,
                         .ambientLight = {0.85f, 0.9f, 1.f, 1.f},
                         .ambientIntensity = 1.2f},
          // A reindeer keeps to the east side on a round of three marks, well off the line to the elk: it

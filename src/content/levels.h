@@ -94,6 +94,13 @@ struct MoveSpot {
     Vec3 destination;
 };
 
+// Shallow water across a level: its course as points of its middle line, joined by straight reaches, and
+// how wide it runs. A body wades it at a part of its speed; agents cross it on the mesh as on land.
+struct RiverSpec {
+    std::vector<Vec2> course;  // (x, z), metres
+    float width = 6.f;         // metres
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -113,6 +120,7 @@ struct LevelSpec {
     std::vector<NpcSpot> people;
     std::vector<CampSpot> camps;
     std::vector<MoveSpot> moves;
+    RiverSpec river;  // no course: a dry level
 };
 
 const std::vector<LevelSpec>& mode1Levels();

@@ -1,7 +1,9 @@
 #include "content/looks.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "content/body_animator.h"
 #include "platform/kit.h"
 
 namespace hunt::content::looks {
@@ -103,6 +105,49 @@ const SkyLook kSkies[] = {
     {"Snowfall", {0.66f, 0.7f, 0.77f}, {0.9f, 0.92f, 0.95f}, {0.95f, 0.96f, 1.f}},
 };
 
+// Each kind's build and how it moves: legs, body, head and tail (see Appearance::Build), and whether it
+// grazes when it stands.
+struct BodyLook {
+    const char* kind;
+    Appearance::Build build;
+    bool grazes;
+};
+const BodyLook kBodies[] = {
+    {"Deer", {0.5f, 0.32f, 0.2f, 0.88f, 0.47f, 0.9f, 0.12f, false}, true},
+    {"Boar", {0.3f, 0.45f, 0.22f, 0.5f, 0.55f, 1.25f, 0.16f, true}, true},
+    {"Bear", {0.32f, 0.46f, 0.3f, 0.62f, 0.52f, 1.15f, 0.06f, true}, false},
+    {"Elk", {0.52f, 0.32f, 0.15f, 0.86f, 0.5f, 1.f, 0.1f, false}, true},
+    {"Reindeer", {0.45f, 0.36f, 0.17f, 0.84f, 0.48f, 0.95f, 0.1f, false}, true},
+    {"Lion", {0.4f, 0.34f, 0.2f, 0.74f, 0.5f, 1.1f, 0.42f, false}, false},
+    {"Zebra", {0.48f, 0.34f, 0.15f, 0.86f, 0.5f, 1.f, 0.3f, false}, true},
+    {"Elephant", {0.44f, 0.42f, 0.32f, 0.78f, 0.5f, 1.1f, 0.2f, false}, false},
+    {"Sheep", {0.33f, 0.5f, 0.15f, 0.7f, 0.5f, 0.85f, 0.12f, false}, true},
+};
+
+// The kind's build on its figure, and the animator that moves it.
+void animate(GameObject& o, const std::string& kind) {
+    Appearance& a = *o.getComponent<Appearance>();
+    content::BodyAnimator* animator = o.getComponent<content::BodyAnimator>();
+    if (!animator) animator = &o.addComponent<content::BodyAnimator>();
+    for (const BodyLook& b : kBodies) {
+        if (kind != b.kind) continue;
+        a.build = b.build;
+        animator->grazes = b.grazes;
+    }
+    // A longer leg takes a longer stride; a man walks about 1.6 m a cycle.
+    animator->strideMetres = kind == "Person" ? 1.6f : std::max(0.6f, 3.6f * a.build.legs * a.size.y);
+}
+
+const char* kindName(AnimalKind kind) {
+    switch (kind) {
+        case AnimalKind::Sheep: return "Sheep";
+        case AnimalKind::Lion: return "Lion";
+        case AnimalKind::Elephant: return "Elephant";
+        case AnimalKind::Reindeer: return "Reindeer";
+    }
+    return "";
+}
+
 Color groundOf(const LevelSpec& level) {
     for (const GroundLook& g : kGrounds) {
         if (level.name == g.level) return g.color;
@@ -127,10 +172,12 @@ void prey(GameObject& object, const std::string& animal) {
     for (const AnimalLook& a : kAnimals) {
         if (animal == a.name) {
             dress(object, a.look);
+            animate(object, animal);
             return;
         }
     }
     dress(object, kUnknownAnimal);
+    animate(object, animal);
 }
 
 void obstacle(GameObject& object, const Obstacle& obstacle) {
@@ -159,6 +206,7 @@ void animal(GameObject& body, AnimalKind kind, bool lying) {
                        : kind == AnimalKind::Reindeer ? reindeer
                                                       : elephant;
     dress(body, look).lying = lying;
+    if (!lying) animate(body, kindName(kind));
 }
 
 void ground(GameObject& object, const LevelSpec& level) {
@@ -169,6 +217,30 @@ void ground(GameObject& object, const LevelSpec& level) {
 
 void failZone(GameObject& object, const Zone& zone) {
     dress(object, {Shape::Zone, {0.95f, 0.25f, 0.15f, 0.35f}, {0.95f, 0.85f, 0.2f}, zone.size});
+}
+
+void edge(GameObject& object, const LevelSpec& level, Vec3 size) {
+    // Rock weathered toward the ground's own colour, so the edge reads as a rise of the land.
+    const Color g = groundOf(level);
+    const Color rock{0.5f * g.r + 0.27f, 0.5f * g.g + 0.26f, 0.5f * g.b + 0.25f, 1.f};
+    dress(object, {Shape::Ridge, rock, g, size, Feature::None, Pattern::Spots});
+}
+
+void farLand(GameObject& object, const LevelSpec& level, Vec3 size) {
+    const Color g = groundOf(level);
+    dress(object, {Shape::Box, g, g, size, Feature::None, Pattern::Spots}).center =
+        Vec3{0.f, -size.y - 0.05f, 0.f};
+}
+
+void hill(GameObject& object, const LevelSpec& level, Vec3 size) {
+    const Color g = groundOf(level);
+    const Color far{0.8f * g.r + 0.05f, 0.8f * g.g + 0.06f, 0.8f * g.b + 0.09f, 1.f};
+    dress(object, {Shape::Rock, far, far, size, Feature::None, Pattern::Spots});
+}
+
+void water(GameObject& object, Vec3 size) {
+    dress(object,
+          {Shape::Box, {0.2f, 0.4f, 0.52f, 0.82f}, {0.3f, 0.5f, 0.6f}, size, Feature::None, Pattern::Spots});
 }
 
 void sky(Material& material, const LevelSpec& level) {
@@ -186,12 +258,15 @@ void npc(GameObject& man, int faction, GameObject* rifle) {
     // A ranger's green on the player's side, a poacher's rust on the other.
     const Color coat = faction == 1 ? Color{0.32f, 0.42f, 0.24f} : Color{0.5f, 0.22f, 0.14f};
     dress(man, {Shape::Person, coat, {0.8f, 0.63f, 0.5f}, {0.5f, 1.8f, 0.3f}});
+    animate(man, "Person");
     if (rifle)
-        dress(*rifle, {Shape::Rifle, {0.38f, 0.25f, 0.14f}, {0.16f, 0.16f, 0.18f}, {0.05f, 0.1f, 0.8f}});
+        man.getComponent<content::BodyAnimator>()->heldRifle = Ref<Appearance>(
+            dress(*rifle, {Shape::Rifle, {0.38f, 0.25f, 0.14f}, {0.16f, 0.16f, 0.18f}, {0.05f, 0.1f, 0.8f}}));
 }
 
 void player(GameObject& player) {
     dress(player, {Shape::Person, {0.3f, 0.36f, 0.24f}, {0.85f, 0.68f, 0.55f}, {0.5f, 1.8f, 0.3f}});
+    animate(player, "Person");
     forEachInSubtree(player, [](GameObject& o) {
         const WeaponHandler* weapon = o.getComponent<WeaponHandler>();
         if (!weapon) return;

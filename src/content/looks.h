@@ -21,6 +21,12 @@ void animal(GameObject& body, AnimalKind kind, bool lying = false);
 // The level's ground and the failure zone at its edge.
 void ground(GameObject& object, const LevelSpec& level);
 void failZone(GameObject& object, const Zone& zone);
+// The land round the ground: the ridge of rocks along an edge (at the wall's size), the plain beyond it and a
+// hill on the horizon, in the level's own shades; and a reach of shallow water.
+void edge(GameObject& object, const LevelSpec& level, Vec3 size);
+void farLand(GameObject& object, const LevelSpec& level, Vec3 size);
+void hill(GameObject& object, const LevelSpec& level, Vec3 size);
+void water(GameObject& object, Vec3 size);
 // The sky material's tints: its zenith, horizon and sun by the sky's name, the distant land by the level's
 // ground.
 void sky(Material& material, const LevelSpec& level);

@@ -1,6 +1,7 @@
 #include "window/figures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,30 +47,59 @@ struct Parts {
     }
 };
 
+// A limb hung from `pivot`, `length` long and swung forward by `swingDeg` (and out by `rollDeg`).
+void limb(Parts& p, Mesh mesh, Vec3 pivot, float length, Vec3 thickness, Color color, float swingDeg,
+          float rollDeg = 0.f, bool patterned = false) {
+    const Vec3 turn{-swingDeg, 0.f, rollDeg};
+    const Vec3 centre = pivot + euler(turn) * Vec3{0.f, -0.5f * length, 0.f};
+    p.add(mesh, centre, {thickness.x, length, thickness.z}, color, turn, patterned);
+}
+
 void quadruped(Parts& p, const Appearance& a) {
     const float w = a.size.x;
     const float h = a.size.y;
     const float l = a.size.z;
+    const Appearance::Build& b = a.build;
+    const Appearance::Pose& pose = a.pose;
     const bool striped = a.pattern != Pattern::Plain;
     const Color body = a.color;
     // Head and legs take the accent (a sheep's black face), unless the accent is for a mane or stripes.
     const bool accentLimbs = !striped && a.feature != Feature::Mane;
     const Color limbs = accentLimbs ? a.accent : body;
-    const float legLength = 0.45f * h;
-    const float legWidth = std::max(0.06f, 0.18f * w);
-    const float bodyY = legLength + 0.14f * h;
-    p.add(Mesh::Sphere, {0.f, bodyY, 0.f}, {w, 0.36f * h, 0.78f * l}, body, {}, true);
-    for (const float x : {-0.28f * w, 0.28f * w}) {
-        for (const float z : {-0.3f * l, 0.3f * l})
-            p.add(Mesh::Cylinder, {x, legLength * 0.5f, z}, {legWidth, legLength + 0.04f * h, legWidth},
-                  limbs, {}, true);
+    const float legLength = b.legs * h;
+    const float legWidth = std::max(0.06f, b.legWidth * w);
+    const float girth = b.girth * h;
+    const float bodyY = legLength + 0.39f * girth;
+    p.add(Mesh::Sphere, {0.f, bodyY, 0.f}, {w, girth, 0.78f * l}, body, {}, true);
+    if (b.hump)
+        p.add(Mesh::Sphere, {0.f, bodyY + 0.36f * girth, 0.2f * l}, {0.8f * w, 0.6f * girth, 0.36f * l}, body,
+              {}, true);
+    // The legs hang from the body's underside and swing about there, diagonal pairs together.
+    const float hipY = legLength + 0.04f * h;
+    int leg = 0;
+    for (const float z : {0.3f * l, -0.3f * l}) {
+        for (const float x : {-0.28f * w, 0.28f * w})
+            limb(p, Mesh::Cylinder, {x, hipY, z}, hipY, {legWidth, 0.f, legWidth}, limbs,
+                 pose.legSwingDeg(leg++), 0.f, true);
     }
-    // The neck leans forward, the head at its top.
-    p.add(Mesh::Cube, {0.f, 0.76f * h, 0.35f * l}, {0.36f * w, 0.32f * h, 0.14f * l}, body, {35.f, 0.f, 0.f},
-          true);
-    p.add(Mesh::Sphere, {0.f, 0.88f * h, 0.47f * l}, {0.42f * w, 0.2f * h, 0.3f * l}, limbs, {}, true);
-    p.add(Mesh::Cylinder, {0.f, bodyY + 0.08f * h, -0.42f * l},
-          {0.05f * w + 0.03f, 0.26f * h, 0.05f * w + 0.03f}, limbs, {-40.f, 0.f, 0.f});
+    // The neck runs from the shoulders to the head; grazing swings the head down and forward to the ground.
+    const Vec3 shoulder{0.f, bodyY + 0.25f * girth, 0.3f * l};
+    const Vec3 headUp{0.f, b.headHeight * h, b.headForward * l};
+    const Vec3 headGrazing{0.f, std::max(0.12f * h, 0.5f * legLength), 0.56f * l};
+    const Vec3 head = headUp + (headGrazing - headUp) * pose.headDown;
+    const Vec3 neck = head - shoulder;
+    const float neckPitch = glm::degrees(std::atan2(neck.z, neck.y));
+    p.add(Mesh::Cube, shoulder + neck * 0.5f, {0.36f * w, glm::length(neck) + 0.1f * h, 0.14f * l}, body,
+          {neckPitch, 0.f, 0.f}, true);
+    const float hs = b.headSize;
+    p.add(Mesh::Sphere, head, {0.42f * w * hs, 0.2f * h * hs, 0.3f * l * hs}, limbs,
+          {40.f * pose.headDown, 0.f, 0.f}, true);
+    p.add(Mesh::Cylinder, {0.f, bodyY + 0.22f * girth, -0.42f * l},
+          {0.05f * w + 0.03f, b.tail * h, 0.05f * w + 0.03f}, limbs, {-40.f, 0.f, 0.f});
+    // What the head carries goes where the head goes: the features below are laid out for a head at its
+    // default place, and moved by the difference.
+    const Vec3 headShift = head - Vec3{0.f, 0.88f * h, 0.47f * l};
+    const std::size_t firstFeature = p.out.size();
     const float headTop = 0.97f * h;
     switch (a.feature) {
         case Feature::Antlers:
@@ -109,23 +139,36 @@ void quadruped(Parts& p, const Appearance& a) {
             break;
         case Feature::None: break;
     }
+    for (std::size_t i = firstFeature; i < p.out.size(); ++i)
+        p.out[i].local = glm::translate(glm::mat4(1.f), headShift) * p.out[i].local;
 }
 
 void person(Parts& p, const Appearance& a) {
     const float w = a.size.x;
     const float h = a.size.y;
     const float d = a.size.z;
+    const Appearance::Pose& pose = a.pose;
     const Color legs = shade(a.color, 0.7f);
+    int leg = 0;
     for (const float s : {-1.f, 1.f})
-        p.add(Mesh::Cube, {s * 0.24f * w, 0.235f * h, 0.f}, {0.4f * w, 0.47f * h, 0.8f * d}, legs);
+        limb(p, Mesh::Cube, {s * 0.24f * w, 0.47f * h, 0.f}, 0.47f * h, {0.4f * w, 0.f, 0.8f * d}, legs,
+             pose.legSwingDeg(leg++));
     p.add(Mesh::Cube, {0.f, 0.635f * h, 0.f}, {w, 0.33f * h, d}, a.color);
-    for (const float s : {-1.f, 1.f})
-        p.add(Mesh::Cube, {s * 0.62f * w, 0.62f * h, 0.f}, {0.22f * w, 0.34f * h, 0.7f * d}, a.color);
+    // The arms swing against the legs while he walks; with a rifle up both reach forward to it, the right
+    // hand on the grip, the left under the fore-end.
+    for (const float s : {-1.f, 1.f}) {
+        const float walking = -pose.legSwingDeg(s < 0.f ? 0 : 1) * 0.8f;
+        const float reach = s > 0.f ? 60.f : 80.f;
+        const float swing = walking + (reach - walking) * pose.aim + 10.f * pose.recoil;
+        limb(p, Mesh::Cube, {s * 0.62f * w, 0.79f * h, 0.f}, 0.34f * h, {0.22f * w, 0.f, 0.7f * d}, a.color,
+             swing, -s * 12.f * pose.aim);
+    }
     p.add(Mesh::Sphere, {0.f, 0.87f * h, 0.f}, {0.14f * h, 0.14f * h, 0.14f * h}, a.accent);
 }
 
 void rifle(Parts& p, const Appearance& a) {
     // Seen from behind the shoulder: the stock's end stays out of view, the receiver, scope and barrel in it.
+    const std::size_t first = p.out.size();
     const float w = a.size.x;
     const float h = a.size.y;
     const float l = a.size.z;
@@ -136,6 +179,15 @@ void rifle(Parts& p, const Appearance& a) {
           {90.f, 0.f, 0.f});
     p.add(Mesh::Cylinder, {0.f, 0.62f * h, -0.06f * l}, {0.5f * w, 0.3f * l, 0.5f * w}, a.accent,
           {90.f, 0.f, 0.f});
+    // In a man's hands (an animated rifle): carried at the hip muzzle down, or up at the shoulder and level,
+    // kicked back and up by a shot.
+    if (!a.pose.driven) return;
+    const Appearance::Pose& pose = a.pose;
+    const Vec3 offset = Vec3{-0.15f, 0.33f, 0.12f} * pose.aim + Vec3{0.f, 0.f, -0.08f} * pose.recoil;
+    const float pitch = 40.f * (1.f - pose.aim) - 8.f * pose.recoil;
+    const glm::mat4 held = glm::translate(glm::mat4(1.f), offset) * glm::mat4_cast(euler(pitch, 0.f, 0.f));
+    for (std::size_t i = first; i < p.out.size(); ++i)
+        p.out[i].local = held * p.out[i].local;
 }
 
 void bow(Parts& p, const Appearance& a) {
@@ -214,6 +266,25 @@ void zone(Parts& p, const Appearance& a) {
     p.add(Mesh::Cube, {0.5f * s.x, 1.f, 0.f}, {0.03f, 0.06f, s.z}, post);
 }
 
+void ridge(Parts& p, const Appearance& a) {
+    const Vec3 s = a.size;
+    const bool alongX = s.x >= s.z;
+    const float length = alongX ? s.x : s.z;
+    const float depth = alongX ? s.z : s.x;
+    const int rocks = std::max(1, static_cast<int>(length / 4.f));
+    const float step = length / static_cast<float>(rocks);
+    for (int i = 0; i < rocks; ++i) {
+        // Sizes and turns that vary along the bank without any random numbers: the same ridge every frame.
+        const float k = static_cast<float>(i);
+        const float tall = s.y * (0.85f + 0.3f * (0.5f + 0.5f * std::sin(k * 2.1f)));
+        const float along = -0.5f * length + step * (k + 0.5f);
+        const Vec3 size{step * 1.5f, tall, depth * (1.6f + 0.4f * std::sin(k * 1.3f))};
+        const Vec3 centre = alongX ? Vec3{along, 0.42f * tall, 0.f} : Vec3{0.f, 0.42f * tall, along};
+        const float yaw = (alongX ? 0.f : 90.f) + 14.f * std::sin(k * 3.7f);
+        p.add(Mesh::Rock, centre, size, i % 2 ? a.color : shade(a.color, 0.9f), {0.f, yaw, 0.f}, true);
+    }
+}
+
 bool dressedBelow(const Transform& t) {
     for (const Transform* child : t.children()) {
         if (child->gameObject().getComponent<Appearance>() || dressedBelow(*child)) return true;
@@ -275,15 +346,22 @@ void figureParts(const Appearance& a, const Collider* collider, std::vector<Figu
         case Shape::Rifle: rifle(p, a); break;
         case Shape::Bow: bow(p, a); break;
         case Shape::Zone: zone(p, a); break;
+        case Shape::Ridge: ridge(p, a); break;
     }
     if (a.shape == Shape::FromCollider) return;
     glm::mat4 frame = glm::translate(glm::mat4(1.f), a.center);
-    if (a.lying || fallen) {
+    const Appearance::Pose& pose = a.pose;
+    // An animated figure falls as its pose says; one that nothing animates lies down at once.
+    const float fall = a.lying ? 1.f : pose.driven ? pose.fall : fallen ? 1.f : 0.f;
+    if (fall > 0.f) {
         // On its side: rolled over, resting on its flank.
-        const float bodyY = a.shape == Shape::Quadruped ? 0.59f * s.y : 0.5f * s.y;
-        frame = frame * glm::translate(glm::mat4(1.f), Vec3{0.f, 0.5f * s.x, 0.f}) *
-                glm::mat4_cast(euler(0.f, 0.f, 90.f)) *
-                glm::translate(glm::mat4(1.f), Vec3{0.f, -bodyY, 0.f});
+        const float bodyY = a.shape == Shape::Quadruped ? (a.build.legs + 0.14f) * s.y : 0.5f * s.y;
+        frame = frame * glm::translate(glm::mat4(1.f), Vec3{0.f, 0.5f * s.x * fall, 0.f}) *
+                glm::mat4_cast(euler(0.f, 0.f, 90.f * fall)) *
+                glm::translate(glm::mat4(1.f), Vec3{0.f, -bodyY * fall, 0.f});
+    } else if (pose.leanDeg != 0.f || pose.flinch > 0.f) {
+        // Into a turn, and jolted back a little by a hit, about the feet.
+        frame = frame * glm::mat4_cast(euler(-8.f * pose.flinch, 0.f, -pose.leanDeg + 5.f * pose.flinch));
     }
     for (std::size_t i = first; i < out.size(); ++i)
         out[i].local = frame * out[i].local;

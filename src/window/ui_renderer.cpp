@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "window/animal_pictures.h"
 #include "window/gl.h"
 
 namespace hunt::window {
@@ -323,14 +324,9 @@ void UiRenderer::picture(const UiElement& e, const UiLayout& layout) {
     const Color ink = tint(Color{0.92f, 0.9f, 0.84f, 1.f}, tintColor);
     const float u = r.width / 10.f;
     const float v = r.height / 10.f;
-    const auto at = [&](float x, float y, float w, float h) {
-        rect({r.x + x * u, r.y + y * v, w * u, h * v}, ink);
-    };
-    at(2.2f, 3.4f, 4.8f, 2.2f);  // body
-    for (const float x : {2.5f, 3.4f, 5.6f, 6.4f})
-        at(x, 5.4f, 0.6f, 1.9f);  // legs
-    at(6.4f, 2.3f, 0.9f, 1.6f);   // neck
-    at(6.7f, 1.7f, 1.6f, 1.0f);   // head
+    const Color tile{0.12f, 0.14f, 0.16f, 1.f};
+    for (const PictureBlock& b : animalPicture(name))
+        rect({r.x + b.x * u, r.y + b.y * v, b.width * u, b.height * v}, b.cut ? tile : ink);
     label({r.x, r.y + r.height * 0.76f, r.width, r.height * 0.22f}, name, std::max(12.f, r.height * 0.13f),
           ink);
     (void)layout;

@@ -381,7 +381,7 @@ TEST(TouchCommands, TheUseButtonUsesTheNpcInFront) {
                       "teleport -30 -12\nface Warden\nframes 5\n"
                       "touch down 1 1180 660\ntouch up 1\nframes 3\nnpc Warden\n");
     ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_NE(run.out.find(" npc Warden guard (-32.00, 0.20, -12.00) follow yes"), std::string::npos)
+    EXPECT_NE(run.out.find(" npc Warden guard (-32.00, 0.00, -12.00) follow yes"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("(last \"Warden: Right behind you\")"), std::string::npos);
 }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "content/looks.h"
 #include "level/progress.h"
 #include "level/ui_button_handler.h"
 #include "support/content_scenes.h"
 #include "support/world.h"
+#include "window/animal_pictures.h"
 
 namespace hunt::window {
 namespace {
@@ -94,6 +96,40 @@ TEST_F(FiguresScenesTest, EverySolidThingOfEveryLevelIsDrawnAsAFigureNotAsABareC
         }
         EXPECT_GE(solids, 5);  // the ground, the obstacles, the prey and the player at least
     });
+}
+
+}  // namespace
+}  // namespace hunt::window
+
+namespace hunt::window {
+namespace {
+
+// Each prey kind's target picture is its own, and a kind without one still gets an animal.
+TEST(AnimalPicturesTest, EachPreyKindHasItsOwnPicture) {
+    const char* kinds[] = {"Deer", "Boar", "Bear", "Elk", "Zebra"};
+    const auto same = [](std::span<const PictureBlock> a, std::span<const PictureBlock> b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.x == y.x && x.y == y.y && x.width == y.width && x.height == y.height;
+               });
+    };
+    for (const char* a : kinds) {
+        SCOPED_TRACE(a);
+        EXPECT_FALSE(same(animalPicture(a), animalPicture("Unicorn")));
+        for (const char* b : kinds) {
+            if (a != b) {
+                EXPECT_FALSE(same(animalPicture(a), animalPicture(b))) << b;
+            }
+        }
+        // Inside the tile, above its name.
+        for (const PictureBlock& block : animalPicture(a)) {
+            EXPECT_GE(block.x, 0.f);
+            EXPECT_LE(block.x + block.width, 10.f);
+            EXPECT_GE(block.y, 0.f);
+            EXPECT_LE(block.y + block.height, 7.6f);
+        }
+    }
+    EXPECT_FALSE(animalPicture("Unicorn").empty());
 }
 
 }  // namespace

@@ -90,10 +90,12 @@ TEST_F(HudWindowTest, TheScopesPictureHidesTheRifleAndTheKillMarkerShowsOverTheF
 }
 
 TEST_F(HudWindowTest, AShotIntoTheGroundLeavesADarkMarkWhereItStruck) {
-    const HuntRun run =
-        play(std::string(kToMenu) + kToMeadow +
-             "press HuntTipButton\nlook 0 -30\nframes 30\nscreenshot before.png\nfire\nframes 30\n"
-             "screenshot after.png\nimpacts\n");
+    const HuntRun run = play(std::string(kToMenu) + kToMeadow +
+                             "press HuntTipButton\nlook 0 -30\nframes 30\nscreenshot before.png\n"
+                             // Down the sights, so that the shot strikes the middle of the view whatever the
+                             // random numbers drawn before it (the hip's wider cone puts it a little off).
+                             "aim on\nframes 30\nfire\nframes 5\naim off\nframes 30\n"
+                             "screenshot after.png\nimpacts\n");
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_NE(run.out.find("impact Rifle shot 1 on Ground"), std::string::npos) << run.out;
     const Picture before = picture("before.png");

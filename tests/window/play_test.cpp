@@ -65,7 +65,10 @@ TEST_F(PlayWindowTest, LevelShowsItsSkyAboveTheHorizonAndItsGroundBelow) {
 TEST_F(PlayWindowTest, PreyAtTheCrosshairDropsToTheShotAndTheGroundShowsBehind) {
     // Deer 3 stands 10 m right and 26 m ahead of the Meadow's start; its body is 0.85 m up, the eyes 1.6 m.
     const HuntRun run = play(std::string(kToMenu) + kToMeadow +
-                             "look 21.04 -1.55\nframes 40\nscreenshot aim.png\nfire\nframes 20\n"
+                             "look 21.04 -1.55\nframes 40\nscreenshot aim.png\n"
+                             // Down the sights, so that the shot's cone is narrow enough to strike whatever
+                             // the random numbers drawn before it.
+                             "aim on\nframes 30\nfire\nframes 20\naim off\nframes 30\n"
                              "screenshot shot.png\ncreatures\n");
     ASSERT_EQ(run.code, 0) << run.out;
     const Picture aim = picture("aim.png");

@@ -503,8 +503,15 @@ bool Navigation::bakeTile(const Soup& soup, const rcConfig& cfg, NavMeshBuildSet
         params.walkableClimb = s.agentMaxClimb;
         params.tileX = tileX;
         params.tileY = tileY;
+        // Recast's rasteriser gives a floor's span at least one cell of height, so the polygons (and the
+        // detail mesh sampled from the same spans) lie a cell above the surface they were baked from: agents
+        // would stand that high above the ground. The whole tile goes down by that cell.
         rcVcopy(params.bmin, pmesh->bmin);
         rcVcopy(params.bmax, pmesh->bmax);
+        params.bmin[1] -= cfg.ch;
+        params.bmax[1] -= cfg.ch;
+        for (int i = 0; i < dmesh->nverts; ++i)
+            dmesh->verts[i * 3 + 1] -= cfg.ch;
         params.cs = cfg.cs;
         params.ch = cfg.ch;
         params.buildBvTree = true;

@@ -196,7 +196,7 @@ Vec3 PlayerMotor::wishVelocity(const InputMap* in) const {
     if (const float len = glm::length(dir); len > 1.f) dir /= len;
     const float speed =
         byStance(crouched, prone, sprintActive ? sprintSpeed : walkSpeed, crouchSpeed, proneSpeed);
-    return dir * speed;
+    return dir * speed * std::clamp(groundSpeedFactor, 0.f, 1.f);
 }
 
 // ---------------------------------------------------------------- the body

@@ -50,6 +50,9 @@ class PlayerMotor : public Component {
     float stepHeight = 0.35f;  // a ledge this high is stepped onto without a jump
     float maxSlopeDeg = 45.f;  // steeper ground is a wall
     float skinWidth = 0.02f;   // kept between the capsule and what it touches
+    // What the ground under the feet leaves of every speed, 0 to 1: the level sets it (shallow water slows
+    // a wading body), 1 on dry land.
+    float groundSpeedFactor = 1.f;
 
     // Sprint: seconds of running on a full stamina, seconds to recover it all, and the stamina (0 to 1) at
     // which a runner who ran out may sprint again.

@@ -143,7 +143,9 @@ TEST_F(WeaponsTest, ArrowsStickInABoarAndBecomePickupsWhenItDiesAndWalkingThereT
 
 TEST_F(WeaponsTest, TheMagazineTheBoltAndTheReload) {
     play(0);
-    place(-30.f, -38.f, 180.f);  // at the ground's edge, facing out of the level
+    place(-30.f, -38.f, 180.f);  // at the ground's edge, facing out of the level over its ridge
+    look->rotationY = 60.f;
+    w.frames(1);
     WeaponHandler& rifle = weapon();
     EXPECT_STREQ(rifle.notReadyReason(), nullptr);
     pull();
