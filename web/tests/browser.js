@@ -80,7 +80,8 @@ async function cdp(page) {
   return touchSession.get(page);
 }
 
-// Real touch events, as a phone's screen sends them: points are [{x, y, id}] in CSS pixels.
+// Real touch events, as a phone's screen sends them: points are [{x, y, id}] in CSS pixels. A touchStart or
+// touchMove lists every finger down; a touchEnd lists the fingers that lift, and an empty one lifts them all.
 export async function touch(page, type, points) {
   const session = await cdp(page);
   await session.send("Input.dispatchTouchEvent", {

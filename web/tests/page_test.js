@@ -106,6 +106,156 @@ test("a level at a phone's size: the sky above, the ground below, Pause tapped p
   });
 });
 
+// The middle of a UI object or a touch control (fire, aim, ..., stick at rest), in CSS pixels.
+async function centre(page, name, id = 0) {
+  const r = await where(page, name);
+  return { x: r.x + r.width / 2, y: r.y + r.height / 2, id };
+}
+// The number of the listing's line that starts with `word`, e.g. the body's z or the camera's yaw.
+const figure = (text, pattern) => {
+  const m = pattern.exec(text);
+  if (!m) throw new Error(`${pattern} not in: ${text}`);
+  return +m[1];
+};
+const bodyZ = (text) => figure(text, / body at \(-?[\d.]+, -?[\d.]+, (-?[\d.]+)\)/);
+const yaw = (text) => figure(text, / camera .* yaw (-?[\d.]+),/);
+const loaded = (text) => figure(text, / weapon Rifle in hand, (\d+) of/);
+
+// Every touch below is a real one, through the browser's touch events, onto the canvas of the served page; the
+// game's answer is read back through the hook's listings. The cases share one page in the Meadow, each leaving
+// no finger down and the level in play for the next.
+test("the touch controls in the Meadow: the stick walks, the right half looks, Pause under a held stick, the fire button kills", async (t) => {
+  await withGame(async (page) => {
+    await reachMenu(page);
+    await tap(page, "Mode1Level1Button");
+    await command(page, "wait 6.1");
+    await tap(page, "BriefingOkButton");
+    await command(page, "wait 1");
+    assert.match(await command(page, "touch"), /touch controls shown, in play, first person/);
+
+    await t.test("the stick pushed ahead walks the body forward, and at its rim it sprints", async () => {
+      const home = await centre(page, "stick", 1);
+      const rim = (await where(page, "stick")).height / 2;
+      const start = bodyZ(await command(page, "body"));
+      await touch(page, "touchStart", [home]);
+      await touch(page, "touchMove", [{ ...home, y: home.y - rim / 2 }]);
+      await command(page, "frames 2");
+      const half = await command(page, "touch");
+      assert.match(half, /touch stick 0\.00 0\.[45]\d from /);
+      assert.match(half, /touch finger 1 stick at /);
+      assert.doesNotMatch(half, /sprinting/);
+      // The knob follows the thumb, off the middle of the base.
+      const pushed = { x: Math.round(home.x), y: Math.round(home.y - rim / 2) };
+      const [knob, middle] = await pixels(page, await screenshot(page, "touch-walk.png"),
+        [[pushed.x, pushed.y], [Math.round(home.x), Math.round(home.y + rim / 3)]]);
+      assert.ok(knob.every((v) => v > 150), `the knob is under the thumb: ${knob}`);
+      assert.ok(!middle.every((v) => v > 150), `and off the base's middle: ${middle}`);
+      await command(page, "wait 1");
+      const walked = bodyZ(await command(page, "body")) - start;
+      assert.ok(walked > 0.5, `the body walked ahead (yaw 0 faces +z): ${walked} m`);
+      await touch(page, "touchMove", [{ ...home, y: home.y - rim * 2 }]);
+      await command(page, "frames 2");
+      assert.match(await command(page, "touch"), /touch stick 0\.00 1\.00 from .*, sprinting/);
+      assert.match(await command(page, "body"), /sprinting/);
+      await touch(page, "touchEnd", []);
+      await command(page, "frames 30");
+      assert.match(await command(page, "touch"), /touch stick at rest/);
+      const stopped = bodyZ(await command(page, "body"));
+      await command(page, "frames 10");
+      assert.equal(bodyZ(await command(page, "body")), stopped, "let go, the body stops");
+    });
+
+    await t.test("a drag on the right half turns the view, and a drag started on a HUD button does not", async () => {
+      // The right half's middle, left of the fire button and below the row under Pause.
+      const fire = await where(page, "fire");
+      const from = { x: fire.x - 150, y: fire.y, id: 2 };
+      const before = yaw(await command(page, "camera"));
+      await touch(page, "touchStart", [from]);
+      for (const dx of [20, 40, 60]) {
+        await touch(page, "touchMove", [{ ...from, x: from.x + dx }]);
+        await command(page, "frames 1");
+      }
+      assert.match(await command(page, "touch"), /touch finger 2 look at /);
+      await touch(page, "touchEnd", []);
+      await command(page, "frames 2");
+      const turned = yaw(await command(page, "camera"));
+      assert.ok(turned - before > 5, `dragged right, the view turned right: yaw ${before} to ${turned}`);
+      const weapon = await centre(page, "SwitchWeaponButton", 3);
+      const off = (await where(page, "SwitchWeaponButton")).x - 40;
+      await touch(page, "touchStart", [weapon]);
+      await touch(page, "touchMove", [{ ...weapon, x: off }]);
+      await command(page, "frames 2");
+      assert.match(await command(page, "touch"), /touch finger 3 ui at .* on SwitchWeaponButton/);
+      assert.equal(yaw(await command(page, "camera")), turned);
+      await touch(page, "touchEnd", []);  // lifted off the button: no click
+      await command(page, "frames 2");
+      assert.match(await command(page, "weapons"), /weapon Rifle in hand/);
+    });
+
+    await t.test("a tap on Pause while a thumb holds the stick pauses, fires nothing, and lets the stick go", async () => {
+      const shots = loaded(await command(page, "weapons"));
+      const thumb = await centre(page, "stick", 4);
+      const held = { ...thumb, y: thumb.y - 30 };
+      const pause = await centre(page, "PauseButton", 5);
+      await touch(page, "touchStart", [thumb]);
+      await touch(page, "touchMove", [held]);
+      await command(page, "frames 2");
+      await touch(page, "touchStart", [held, pause]);
+      await command(page, "frames 2");
+      const both = await command(page, "touch");
+      assert.match(both, /touch finger 5 ui at .* on PauseButton/);
+      assert.match(both, /touch held: nothing/);
+      await touch(page, "touchEnd", [pause]);
+      await command(page, "frames 3");
+      assert.match(await command(page, "ui"), /panel PausePanel/);
+      assert.match(await command(page, "touch"), /touch controls hidden, not in play/);
+      assert.equal(loaded(await command(page, "weapons")), shots, "nothing fired");
+      await touch(page, "touchEnd", []);
+      await tap(page, "PauseResumeButton");
+      await command(page, "frames 3");
+      assert.doesNotMatch(await command(page, "ui"), /panel PausePanel/);
+      assert.match(await command(page, "touch"), /touch stick at rest\n.*touch held: nothing\n$/);
+    });
+
+    await t.test("with aim held and the stick under a thumb, the fire button kills the deer in the crosshair", async () => {
+      await command(page, "face Deer 3");
+      await command(page, "frames 5");
+      const thumb = await centre(page, "stick", 6);
+      const aim = await centre(page, "aim", 7);
+      const fire = await centre(page, "fire", 8);
+      await touch(page, "touchStart", [thumb]);
+      await touch(page, "touchStart", [thumb, aim]);
+      await command(page, "wait 0.6");
+      const png = await screenshot(page, "touch.png");
+      assert.match(await command(page, "touch"), /touch held: aim\n/);
+      assert.match(await command(page, "creatures"), /creature Deer 3 /);
+      const shots = loaded(await command(page, "weapons"));
+      await touch(page, "touchStart", [thumb, aim, fire]);
+      await command(page, "frames 3");
+      await touch(page, "touchEnd", [fire]);
+      await touch(page, "touchEnd", []);
+      await command(page, "frames 3");
+      assert.doesNotMatch(await command(page, "creatures"), /creature Deer 3 /, "Deer 3 is dead");
+      assert.match(await command(page, "creatures"), /creature Deer 2 /, "and only Deer 3");
+      assert.equal(loaded(await command(page, "weapons")), shots - 1, "one shot");
+
+      // The controls as drawn at a phone's size: the stick's rim and its knob under the thumb whitish, the
+      // aim button lit where held, the fire button's own colour beside the grass.
+      const rim = await where(page, "stick");
+      const aimAt = await where(page, "aim");
+      const [rimPx, knobPx, aimPx] = await pixels(page, png, [
+        [Math.round(rim.x + rim.width - 1), Math.round(rim.y + rim.height / 2)],
+        [Math.round(thumb.x), Math.round(thumb.y)],
+        [Math.round(aim.x), Math.round(aimAt.y + aimAt.height * 0.8)],
+      ]);
+      const whitish = (c) => c.every((v) => v > 150);
+      assert.ok(whitish(rimPx), `the stick's rim is drawn: ${rimPx}`);
+      assert.ok(whitish(knobPx), `the knob is drawn: ${knobPx}`);
+      assert.ok(aimPx[0] > 150 && aimPx[0] > aimPx[1] + 50 && aimPx[1] > aimPx[2] + 20, `aim is lit: ${aimPx}`);
+    });
+  });
+});
+
 test("a hidden page goes to the background, as the desktop window's focus loss does, and comes back", async () => {
   await withGame(async (page) => {
     await reachMenu(page);

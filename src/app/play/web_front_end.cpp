@@ -12,6 +12,7 @@
 #include "app/play/ads_watcher.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
+#include "app/touch_commands.h"
 #include "platform/engine.h"
 #include "window/frame_loop.h"
 #include "window/game_view.h"
@@ -27,7 +28,7 @@ EM_JS(void, pageKeepsScreenOn, (int on), {
 });
 
 // The session the page plays; one per page.
-class WebSession {
+class WebSession : public TouchScreen {
   public:
     WebSession(PlaySession& s, std::unique_ptr<window::Window> w, std::unique_ptr<window::GameView> v)
         : s_(s), window_(std::move(w)), view_(std::move(v)) {}
@@ -70,11 +71,41 @@ class WebSession {
         }
     }
 
+    // A script's fingers go in as the page's own touches come out of SDL: finger events on the canvas.
+    void finger(const TouchLine& line) override {
+        const Vec2 canvas = UiLayout::canvasFor(window_->drawableSize());
+        if (canvas.x <= 0.f || canvas.y <= 0.f) return;
+        SDL_Event e{};
+        e.type = line.kind == TouchLine::Kind::Down   ? SDL_FINGERDOWN
+                 : line.kind == TouchLine::Kind::Move ? SDL_FINGERMOTION
+                                                      : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = line.id;
+        e.tfinger.windowID = SDL_GetWindowID(window_->sdl());
+        e.tfinger.pressure = line.kind == TouchLine::Kind::Up ? 0.f : 1.f;
+        Vec2 at = line.at;
+        if (line.kind == TouchLine::Kind::Up) {
+            const TouchControls::Finger* f = view_->input().touch().finger(line.id);
+            at = f ? f->at : Vec2{0.f};
+        }
+        e.tfinger.x = at.x / canvas.x;
+        e.tfinger.y = at.y / canvas.y;
+        SDL_PushEvent(&e);
+        pump();
+    }
+    std::vector<std::string> listing() override {
+        const UiLayout& layout = view_->layout(s_.engine);
+        TouchContext context = touchContext(s_.engine, layout, ads_.fullScreen.has_value());
+        context.inPlay = view_->input().touchInPlay(s_.engine, layout);
+        return touchListing(view_->input().touch(), context);
+    }
+
     std::string command(const std::string& line) {
         if (!runner_) {
             runner_ = std::make_unique<ScriptRunner>(s_.engine, listing_);
             s_.addScriptCommands(*runner_);
             addWindowCommands(*runner_);
+            addTouchCommands(*runner_, *this);
             runner_->setObserver(s_.recorder);
         }
         if (waiting_) return "error the last wait is not over\n";
@@ -116,17 +147,29 @@ class WebSession {
         return found;
     }
 
-    // `where NAME` prints the object's rectangle in CSS pixels of the page, where a test touches it.
+    // A touch control's square round its circle (the stick's is its rim at rest), by the listing's word.
+    std::optional<UiRect> touchControl(const std::string& name) const {
+        const TouchLayout& l = view_->input().touch().layout();
+        const auto square = [](Vec2 c, float r) { return UiRect{c.x - r, c.y - r, 2.f * r, 2.f * r}; };
+        if (name == "stick") return square(l.stickHome, l.stickRadius);
+        for (const TouchButtonPlace& b : l.buttons)
+            if (b.name == name) return square(b.centre, b.radius);
+        return std::nullopt;
+    }
+
+    // `where NAME` prints the rectangle of a UI object, or of a touch control (fire, aim, ..., stick), in CSS
+    // pixels of the page, where a test touches it.
     void addWindowCommands(ScriptRunner& runner) {
         using Result = std::optional<std::string>;
         runner.addCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
-            const UiElement* e = element(c.text);
-            if (!e) return "no UI object named '" + c.text + "' on screen";
+            std::optional<UiRect> r;
+            if (const UiElement* e = element(c.text)) r = e->rect;
+            if (!r) r = touchControl(c.text);
+            if (!r) return "no UI object or touch control named '" + c.text + "' on screen";
             const Vec2 points = view_->pointsPerCanvasUnit();
             const auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-            runner.print("where", c.text + " at " + n(e->rect.x * points.x) + "," + n(e->rect.y * points.y) +
-                                      " size " + n(e->rect.width * points.x) + "x" +
-                                      n(e->rect.height * points.y));
+            runner.print("where", c.text + " at " + n(r->x * points.x) + "," + n(r->y * points.y) + " size " +
+                                      n(r->width * points.x) + "x" + n(r->height * points.y));
             return std::nullopt;
         });
     }
