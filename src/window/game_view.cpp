@@ -112,7 +112,10 @@ void GameView::render(Engine& engine, const AdsOnScreen& ads) {
     glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
     scene_->draw(engine, pixels, freeView_ ? &*freeView_ : nullptr);
     layout(engine);
-    ui_->begin(pixels);
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(window_.sdl(), &pointsWide, &pointsHigh);
+    ui_->begin(pixels, pointsWide > 0 ? pixels.x / static_cast<float>(pointsWide) : 1.f);
     ui_->drawLayout(layout_, input_.pointer(layout_));
     const Camera* camera = Camera::main(engine);
     const LookController* look =

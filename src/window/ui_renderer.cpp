@@ -111,8 +111,9 @@ UiRenderer::~UiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::begin(Vec2 pixels) {
+void UiRenderer::begin(Vec2 pixels, float pixelsPerPoint) {
     pixels_ = pixels;
+    pixelsPerPoint_ = pixelsPerPoint;
     canvas_ = UiLayout::canvasFor(pixels);
     vertices_.clear();
     runs_.clear();
@@ -211,7 +212,7 @@ void UiRenderer::frame(const UiRect& r, float t, Color c) {
 void UiRenderer::text(const UiRect& r, const std::vector<std::string_view>& lines, float fontSize, Color c,
                       FontFace face, bool overflow, float maxWidth) {
     // Never below what a player can read on this screen, even if the line then runs past its box.
-    const float floor = UiLayout::readableFontSize(0.f, pixels_);
+    const float floor = UiLayout::readableFontSize(0.f, pixels_, pixelsPerPoint_);
     fontSize = std::max(fontSize, floor);
     const float lineHeight = text_metrics::lineHeight(1) * fontSize;
     const float fit = maxWidth > 0.f ? maxWidth : r.width;

@@ -36,8 +36,9 @@ class UiRenderer {
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Starts a frame for a window of `pixels`; everything after is in canvas units.
-    void begin(Vec2 pixels);
+    // Starts a frame for a window of `pixels` (`pixelsPerPoint` of them to a screen point, for the text
+    // floor); everything after is in canvas units.
+    void begin(Vec2 pixels, float pixelsPerPoint = 1.f);
     void drawLayout(const UiLayout& layout, const PointerState& pointer);
     void drawAds(const AdsOnScreen& ads);
     void drawCrosshair(bool aiming);
@@ -87,6 +88,7 @@ class UiRenderer {
     std::vector<Run> runs_;
     std::vector<GlyphQuad> glyphs_;
     Vec2 pixels_{0.f};
+    float pixelsPerPoint_ = 1.f;
     Vec2 canvas_{0.f};
 };
 

@@ -35,6 +35,26 @@ TEST(UiLayoutTest, ScreenCanvasKeepsTheReferenceCanvasInsideAnyWindow) {
     }
 }
 
+// The text floor counts in the screen's points: on a phone whose page has 2 or 3 pixels a CSS pixel, small
+// text must come out as tall in CSS pixels as on a desktop window, and a thumbnail is judged by its points.
+TEST(UiLayoutTest, TheTextFloorHoldsInPointsWhateverThePixelsPerPoint) {
+    struct Case {
+        Vec2 pixels;
+        float pixelsPerPoint;
+    };
+    for (const Case c : {Case{{1920.f, 1080.f}, 1.f}, Case{{1480.f, 720.f}, 2.f}, Case{{2745.f, 1236.f}, 3.f},
+                         Case{{800.f, 360.f}, 1.f}}) {
+        const float scale = UiLayout::scaleFor(c.pixels);
+        const float canvasUnits = UiLayout::readableFontSize(1.f, c.pixels, c.pixelsPerPoint);
+        EXPECT_GE(canvasUnits * scale / c.pixelsPerPoint, UiLayout::kMinTextPixels - 1e-3f)
+            << c.pixels.x << "x" << c.pixels.y << " at " << c.pixelsPerPoint;
+        // Text already larger than the floor keeps its size.
+        EXPECT_EQ(UiLayout::readableFontSize(500.f, c.pixels, c.pixelsPerPoint), 500.f);
+    }
+    // 400 x 200 pixels at 2 a point is a 200 x 100 point thumbnail: no floor.
+    EXPECT_EQ(UiLayout::readableFontSize(1.f, {400.f, 200.f}, 2.f), 1.f);
+}
+
 TEST(UiLayoutTest, PanelStacksItsActiveChildrenInOrderAndWrapsThemCentred) {
     World w;
     w.loadScene(0, [](Engine& e) {

@@ -93,12 +93,13 @@ float UiLayout::scaleFor(Vec2 pixels) {
     return std::max(0.f, std::min(pixels.x / kReferenceWidth, pixels.y / kReferenceHeight));
 }
 
-float UiLayout::readableFontSize(float fontSize, Vec2 pixels) {
+float UiLayout::readableFontSize(float fontSize, Vec2 pixels, float pixelsPerPoint) {
     const float scale = scaleFor(pixels);
+    const float perPoint = pixelsPerPoint > 0.f ? pixelsPerPoint : 1.f;
     // A screen shorter than a phone's narrowest side is a thumbnail: nobody reads it, and text at the floor
     // would only bury the controls.
-    if (scale <= 0.f || std::min(pixels.x, pixels.y) < kMinReadableScreenPixels) return fontSize;
-    return std::max(fontSize, kMinTextPixels / scale);
+    if (scale <= 0.f || std::min(pixels.x, pixels.y) / perPoint < kMinReadableScreenPixels) return fontSize;
+    return std::max(fontSize, kMinTextPixels * perPoint / scale);
 }
 
 Vec2 UiLayout::preferredSize(const GameObject& o) {

@@ -112,8 +112,10 @@ class UiLayout {
     static constexpr float kMinReadableScreenPixels = 240.f;  // below, in either dimension, no floor
     // The size in canvas units to draw text of `fontSize` at on a window of `pixels`: its own, or the
     // readable floor when the scale would take it below. Every front end that draws text (the window, the
-    // phone's page, the touch controls) goes through it.
-    static float readableFontSize(float fontSize, Vec2 pixels);
+    // phone's page, the touch controls) goes through it. The floor and the thumbnail bound count in the
+    // screen's points (CSS pixels in a browser): a phone's 2 or 3 pixels a point would otherwise let text
+    // shrink to a third of what a player can read. `pixelsPerPoint` is 1 on an ordinary desktop window.
+    static float readableFontSize(float fontSize, Vec2 pixels, float pixelsPerPoint = 1.f);
 
     // Lays out every active UI object on a screen canvas of `canvas` units; the results stay valid until the
     // scene changes (the next frame).
