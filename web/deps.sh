@@ -58,12 +58,12 @@ source_of() {
 }
 
 fetch() {
-  local name=$1 spec=$2
+  local name=$1 source_package=$2
   if [ -d "$dir/src/$name" ]; then return; fi
-  echo "web deps: fetching the source of $spec" >&2
+  echo "web deps: fetching the source of $source_package" >&2
   local tmp
   tmp=$(mktemp -d "$dir/src/.fetch.XXXXXX")
-  (cd "$tmp" && apt-get "${apt_opts[@]}" source "$spec" >/dev/null)
+  (cd "$tmp" && apt-get "${apt_opts[@]}" source "$source_package" >/dev/null)
   local unpacked
   unpacked=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   mv "$unpacked" "$dir/src/$name"
