@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/physics.h"
+#include "platform/engine/scene_host.h"
 
 namespace hunt {
 
@@ -27,16 +26,16 @@ void Collider::worldBounds(Vec3& min, Vec3& max) const {
 }
 
 void Collider::onEnable() {
-    engine().physics().add(*this);
+    gameObject().host().colliders().add(*this);
 }
 
 void Collider::onDisable() {
-    engine().physics().remove(*this);
+    gameObject().host().colliders().remove(*this);
 }
 
 void Collider::onDestroy() {
-    engine().physics().remove(*this);
-    engine().physics().forget(*this);
+    gameObject().host().colliders().remove(*this);
+    gameObject().host().colliders().forget(*this);
 }
 
 }  // namespace hunt

@@ -18,7 +18,20 @@
 
 namespace hunt {
 
+class Collider;
+class GameObject;
 struct PhysicsBody;
+
+// The physics world as colliders see it; it implements this, so that the collider needs nothing of it.
+class ColliderRegistry {
+  protected:
+    friend class Collider;
+    virtual void add(Collider& collider) = 0;
+    virtual void remove(Collider& collider) = 0;
+    // The collider is destroyed: whatever the world keeps of it goes.
+    virtual void forget(Collider& collider) = 0;
+    ~ColliderRegistry() = default;
+};
 
 class Collider : public Component {
   public:

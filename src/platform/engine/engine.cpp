@@ -95,6 +95,18 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     return o;
 }
 
+ColliderRegistry& Engine::colliders() {
+    return *physics_;
+}
+
+BodyRegistry& Engine::bodies() {
+    return *physics_;
+}
+
+AgentCrowd& Engine::crowd() {
+    return *navigation_;
+}
+
 void Engine::registerComponent(Component& component) {
     components_.push_back(&component);
     unstarted_.push_back(&component);

@@ -32,6 +32,7 @@
 #include "platform/engine/prefs_store.h"
 #include "platform/engine/random.h"
 #include "platform/engine/render_settings.h"
+#include "platform/engine/scene_host.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/time.h"
@@ -66,7 +67,7 @@ struct FrameProfile {
     double total = 0.0;       // the whole frame
 };
 
-class Engine {
+class Engine final : public SceneHost {
   public:
     static constexpr const char* kStoreFileName = "prefs.json";
 
@@ -81,7 +82,7 @@ class Engine {
     SceneManager& scenes() { return scenes_; }
     Random& random() { return random_; }
     PrefsStore& prefs() { return *prefs_; }
-    Scheduler& scheduler() { return scheduler_; }
+    Scheduler& scheduler() override { return scheduler_; }
     // Engine-owned services the game reaches through its components' engine().
     AudioMixer& mixer() { return mixer_; }
     QualitySettings& quality() { return quality_; }
@@ -111,7 +112,7 @@ class Engine {
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
     // Every live object, in creation order, including inactive ones.
-    std::vector<GameObject*> allObjects() const;
+    std::vector<GameObject*> allObjects() const override;
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
@@ -176,15 +177,20 @@ class Engine {
     void setSessionObserver(SessionObserver* observer) { sessionObserver_ = observer; }
     SessionObserver* sessionObserver() const { return sessionObserver_; }
     // Raises the trigger-contact hook on the active, enabled components of the trigger's object.
-    void raiseTriggerEnter(GameObject& trigger, Collider& other);
+    void raiseTriggerEnter(GameObject& trigger, Collider& other) override;
 
     // Called by the hierarchy when activity or enabled state changes.
-    void refreshActivity(GameObject& object);
-    void refreshComponent(Component& component);
+    void refreshActivity(GameObject& object) override;
+    void refreshComponent(Component& component) override;
 
   private:
     friend class GameObject;
-    void registerComponent(Component& component);
+    // The engine's face toward the pieces below it (scene_host.h).
+    Engine& engine() override { return *this; }
+    ColliderRegistry& colliders() override;
+    BodyRegistry& bodies() override;
+    AgentCrowd& crowd() override;
+    void registerComponent(Component& component) override;
     void loadPendingScene();
     void runPendingStarts();
     void runUpdates();

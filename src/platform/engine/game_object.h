@@ -17,19 +17,22 @@
 namespace hunt {
 
 class Engine;
+class SceneHost;
 
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class GameObject final : public std::enable_shared_from_this<GameObject>, public TransformOwner {
   public:
-    GameObject(Engine& engine, std::string name);
+    GameObject(SceneHost& host, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
     Engine& engine() const { return engine_; }
+    // The engine as the engine's own pieces see it (platform/engine/scene_host.h).
+    SceneHost& host() const { return host_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const override { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
@@ -90,7 +93,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   private:
     friend class Engine;
     void attach(std::shared_ptr<Component> component);
+    void parentChanged() override;
 
+    SceneHost& host_;
     Engine& engine_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -100,7 +105,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool destroyed_ = false;
     bool removed_ = false;
     bool persistent_ = false;  // survives scene loads (roots only)
-    Transform transform_{*this};
+    Transform transform_{*this, *this};
     std::vector<std::shared_ptr<Component>> components_;
 };
 

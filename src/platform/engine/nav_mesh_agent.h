@@ -27,6 +27,29 @@ enum class NavMeshPathStatus {
     PathInvalid,   // the agent gave up on its last order, or no path could be planned
 };
 
+class NavMeshAgent;
+
+// The navigation's crowd as its agents see it; the navigation implements it, so that the agent needs nothing
+// of it. Each call answers for one agent, which asks through its own operations of the same names.
+class AgentCrowd {
+  protected:
+    friend class NavMeshAgent;
+    virtual void add(NavMeshAgent& agent) = 0;
+    virtual void remove(NavMeshAgent& agent) = 0;
+    // Puts the agent into the crowd at the mesh point nearest `position`, if one is near.
+    virtual bool place(NavMeshAgent& agent, const Vec3& position, bool keepDestination) = 0;
+    virtual bool requestMove(NavMeshAgent& agent, const Vec3& target) = 0;
+    // The crowd's side of resetPath.
+    virtual void resetMove(NavMeshAgent& agent) = 0;
+    virtual bool pathPending(const NavMeshAgent& agent) const = 0;
+    virtual bool hasPath(const NavMeshAgent& agent) const = 0;
+    virtual float remainingDistance(const NavMeshAgent& agent) const = 0;
+    // Past the agent's own give-up, which it answers itself.
+    virtual NavMeshPathStatus pathStatus(const NavMeshAgent& agent) const = 0;
+    virtual Vec3 velocityOf(const NavMeshAgent& agent) const = 0;
+    ~AgentCrowd() = default;
+};
+
 class NavMeshAgent : public Component {
   public:
     float speed = 3.5f;            // metres per second, the top speed along the path

@@ -12,11 +12,11 @@
 #include <cstdint>
 
 #include "platform/engine/collider.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh_agent.h"
+#include "platform/engine/scene_host.h"
 
 namespace hunt {
 
@@ -72,8 +72,8 @@ struct Navigation::PathScratch {
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kStraightPathMax);
 };
 
-Navigation::Navigation(Engine& engine)
-    : engine_(engine),
+Navigation::Navigation(SceneHost& host)
+    : host_(host),
       islands_(std::make_unique<Islands>()),
       straightPath_(kStraightPathMax * 3),
       straightFlags_(kStraightPathMax),
@@ -99,7 +99,9 @@ void Navigation::freeMesh() {
 
 bool Navigation::adoptMesh(dtNavMesh* mesh) {
     // Room for every agent the scene holds now, on active objects or not, and for those spawned later.
-    const int agents = static_cast<int>(engine_.findObjectsOfType<NavMeshAgent>(true).size());
+    int agents = 0;
+    for (const GameObject* o : host_.allObjects())
+        agents += static_cast<int>(o->getComponents<NavMeshAgent>().size());
     capacity_ = std::max(settings_.maxAgents, agents + NavMeshBuildSettings::kSpawnRoom);
     reportedFull_ = false;
     mesh_ = mesh;
@@ -442,6 +444,45 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
     if (!(straightFlags_[count - 1] & DT_STRAIGHTPATH_END))
         d += dtVdist(&straightPath_[(count - 1) * 3], corridor.getTarget());
     return d;
+}
+
+// The agents' own questions, answered from the crowd's state (see AgentCrowd).
+
+void Navigation::resetMove(NavMeshAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0 && agent.parked_) setParked(agent, false);
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        crowd_->resetMoveTarget(agent.crowdIndex_);
+        if (trace_) trace_->moveReset(agent.crowdIndex_);
+    }
+}
+
+bool Navigation::pathPending(const NavMeshAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return false;
+    const unsigned char state = crowd_->getAgent(agent.crowdIndex_)->targetState;
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool Navigation::hasPath(const NavMeshAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return false;
+    const unsigned char state = crowd_->getAgent(agent.crowdIndex_)->targetState;
+    return state == DT_CROWDAGENT_TARGET_VALID || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+NavMeshPathStatus Navigation::pathStatus(const NavMeshAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return NavMeshPathStatus::PathComplete;
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() != ag->targetRef)
+        return NavMeshPathStatus::PathPartial;
+    return NavMeshPathStatus::PathComplete;
+}
+
+Vec3 Navigation::velocityOf(const NavMeshAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0) return Vec3{0.f};
+    const float* v = crowd_->getAgent(agent.crowdIndex_)->vel;
+    return Vec3{v[0], v[1], v[2]};
 }
 
 }  // namespace hunt

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/nav_mesh_agent.h"
 
 class dtCrowd;
 class dtNavMesh;
@@ -35,9 +36,9 @@ struct rcConfig;
 
 namespace hunt {
 
-class Engine;
 class LibraryTrace;
 class NavMeshAgent;
+class SceneHost;
 
 // A mesh baked ahead of time (when the game is built) for one island's geometry: a bake whose geometry and
 // settings give the same key takes a copy of it instead of baking. Any change of either gives another key,
@@ -91,9 +92,9 @@ struct CrowdSettings {
     int framesPerStep = 1;
 };
 
-class Navigation {
+class Navigation final : public AgentCrowd {
   public:
-    explicit Navigation(Engine& engine);
+    explicit Navigation(SceneHost& host);
     ~Navigation();
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
@@ -133,17 +134,20 @@ class Navigation {
     void setTrace(LibraryTrace* trace) { trace_ = trace; }
 
   private:
-    friend class NavMeshAgent;
-    void add(NavMeshAgent& agent);
-    void remove(NavMeshAgent& agent);
-    // Puts the agent into the crowd at the mesh point nearest `position`, if one is near.
-    bool place(NavMeshAgent& agent, const Vec3& position, bool keepDestination);
+    void add(NavMeshAgent& agent) override;
+    void remove(NavMeshAgent& agent) override;
+    bool place(NavMeshAgent& agent, const Vec3& position, bool keepDestination) override;
     void leaveCrowd(NavMeshAgent& agent);
-    bool requestMove(NavMeshAgent& agent, const Vec3& target);
+    bool requestMove(NavMeshAgent& agent, const Vec3& target) override;
+    void resetMove(NavMeshAgent& agent) override;
+    bool pathPending(const NavMeshAgent& agent) const override;
+    bool hasPath(const NavMeshAgent& agent) const override;
+    NavMeshPathStatus pathStatus(const NavMeshAgent& agent) const override;
+    Vec3 velocityOf(const NavMeshAgent& agent) const override;
     void applyParameters(NavMeshAgent& agent);
     void setParked(NavMeshAgent& agent, bool parked);
     void parkIfStill(NavMeshAgent& agent);
-    float remainingDistance(const NavMeshAgent& agent) const;
+    float remainingDistance(const NavMeshAgent& agent) const override;
     // After the crowd step: the last centimetres of an arrival, and the give-up of an agent that stalls.
     void settleArrival(NavMeshAgent& agent, float deltaTime);
     void freeMesh();
@@ -175,7 +179,7 @@ class Navigation {
     // The polygon nearest `centre` within the box, and the point on it; false when there is none.
     bool nearestPoly(const Vec3& centre, const float* halfExtents, unsigned int& ref, float* point) const;
 
-    Engine& engine_;
+    SceneHost& host_;
     NavMeshBuildSettings settings_;
     CrowdSettings crowdSettings_;
     float stepTime_ = 0.f;       // seconds not stepped yet at a slower crowd rate

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "platform/engine/collider.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
+#include "platform/engine/scene_host.h"
 
 // The bake: the scene's marked colliders, gathered into islands of ground (colliders whose footprints touch,
 // or nearly), each baked with Recast into the scene's mesh the first time something needs it.
@@ -129,7 +129,7 @@ bool Navigation::prepare() {
     freeMesh();
     std::vector<Island>& islands = islands_->list;
     islands.clear();
-    for (GameObject* o : engine_.allObjects()) {
+    for (GameObject* o : host_.allObjects()) {
         for (Collider* c : o->getComponents<Collider>()) {
             if (!c->enabled() || c->isTrigger || c->navArea == Collider::NavArea::None) continue;
             Island one;

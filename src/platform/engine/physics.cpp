@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "platform/engine/collider.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"
 #include "platform/engine/rigidbody.h"
+#include "platform/engine/scene_host.h"
 #include "platform/engine/transform.h"
 
 namespace hunt {
@@ -453,11 +453,11 @@ void PhysicsWorld::detectTriggers() {
         if (!t || !o) continue;
         Collider& trigger = *t->collider;
         Collider& other = *o->collider;
-        Engine& engine = trigger.gameObject().engine();
+        SceneHost& host = trigger.gameObject().host();
         const Ref<Collider> keepOther(other);
-        engine.raiseTriggerEnter(trigger.gameObject(), other);
+        host.raiseTriggerEnter(trigger.gameObject(), other);
         if (!other.isTrigger && keepOther && find(p.other) && find(p.trigger))
-            engine.raiseTriggerEnter(other.gameObject(), trigger);
+            host.raiseTriggerEnter(other.gameObject(), trigger);
     }
 }
 

@@ -31,8 +31,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/collider.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/rigidbody.h"
 #include "platform/engine/transform.h"
 
 namespace hunt {
@@ -80,7 +82,7 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
-class PhysicsWorld final : private TransformWatcher {
+class PhysicsWorld final : public ColliderRegistry, public BodyRegistry, private TransformWatcher {
   public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -135,8 +137,6 @@ class PhysicsWorld final : private TransformWatcher {
     void setTrace(LibraryTrace* trace) { trace_ = trace; }
 
   private:
-    friend class Collider;
-    friend class Rigidbody;
     struct Bullet;
     struct Pair {
         std::uint32_t trigger;
@@ -144,14 +144,14 @@ class PhysicsWorld final : private TransformWatcher {
         auto operator<=>(const Pair&) const = default;
     };
 
-    void add(Collider& collider);
-    void remove(Collider& collider);
+    void add(Collider& collider) override;
+    void remove(Collider& collider) override;
     // The collider is destroyed: its switched-off pairs go with it.
-    void forget(Collider& collider);
+    void forget(Collider& collider) override;
     void transformMoved(void* record) override;
     void transformGone(void* record) override;
     // Rebuilds the bodies of an object's colliders (a Rigidbody came, went or changed kind).
-    void refreshObject(GameObject& object);
+    void refreshObject(GameObject& object) override;
     void rebuild(PhysicsBody& body);
     PhysicsBody* find(std::uint32_t id) const;
     // Sets Bullet's per-pair switch-off between the body and every live partner of its collider.
@@ -163,8 +163,8 @@ class PhysicsWorld final : private TransformWatcher {
     // A moving body's filter: solid colliders on the mask that are neither the body nor switched off for it.
     bool blocks(const PhysicsBody& body, LayerMask mask, const Collider* self) const;
     PhysicsBody* dynamicBodyOf(const Rigidbody& rigidbody) const;
-    Vec3 velocityOf(const Rigidbody& rigidbody) const;
-    void setVelocityOf(const Rigidbody& rigidbody, const Vec3& v);
+    Vec3 velocityOf(const Rigidbody& rigidbody) const override;
+    void setVelocityOf(const Rigidbody& rigidbody, const Vec3& v) override;
 
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;

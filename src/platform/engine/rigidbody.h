@@ -12,6 +12,20 @@
 
 namespace hunt {
 
+class GameObject;
+class Rigidbody;
+
+// The physics world as rigidbodies see it; it implements this, so that the rigidbody needs nothing of it.
+class BodyRegistry {
+  protected:
+    friend class Rigidbody;
+    virtual Vec3 velocityOf(const Rigidbody& rigidbody) const = 0;
+    virtual void setVelocityOf(const Rigidbody& rigidbody, const Vec3& v) = 0;
+    // Rebuilds the bodies of an object's colliders (a Rigidbody came, went or changed kind).
+    virtual void refreshObject(GameObject& object) = 0;
+    ~BodyRegistry() = default;
+};
+
 class Rigidbody : public Component {
   public:
     bool isKinematic = false;

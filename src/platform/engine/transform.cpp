@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
 namespace hunt {
@@ -60,7 +58,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->isChildOf(*this)) {
         Log::error("Cannot make '" + owner_.name() + "' a child of its own descendant '" +
-                   newParent->gameObject().name() + "'");
+                   newParent->owner_.name() + "'");
         return;
     }
     const Vec3 worldPos = position();
@@ -76,7 +74,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
-    owner_.engine().refreshActivity(owner_);
+    owner_.parentChanged();
 }
 
 Transform::~Transform() {
@@ -115,7 +113,7 @@ Transform* Transform::find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (Transform* c : children_) {
-        if (c->gameObject().name() != head) continue;
+        if (c->owner_.name() != head) continue;
         if (slash == std::string_view::npos) return c;
         if (Transform* found = c->find(path.substr(slash + 1))) return found;
     }

@@ -10,6 +10,7 @@
 // only what moved. A move of a subtree that nobody watches costs nothing more.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,18 @@ namespace hunt {
 
 class GameObject;
 class Transform;
+
+// What a transform asks of the scene object it belongs to; the object implements it, so that the transform
+// needs no more of the object's type than its name.
+class TransformOwner {
+  public:
+    virtual const std::string& name() const = 0;
+    // The parent changed, and the object's activity in the hierarchy may have changed with it.
+    virtual void parentChanged() = 0;
+
+  protected:
+    ~TransformOwner() = default;
+};
 
 class TransformWatcher {
   public:
@@ -33,12 +46,13 @@ class TransformWatcher {
 
 class Transform {
   public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    // `owner` is `object` seen as a TransformOwner.
+    Transform(GameObject& object, TransformOwner& owner) : object_(object), owner_(owner) {}
     ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return owner_; }
+    GameObject& gameObject() const { return object_; }
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
@@ -129,7 +143,8 @@ class Transform {
     void tellMoved();
     void countWatches(int delta);
 
-    GameObject& owner_;
+    GameObject& object_;
+    TransformOwner& owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Transform* parent_ = nullptr;  // owned by the engine; a parent outlives its children
