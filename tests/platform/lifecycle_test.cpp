@@ -102,16 +102,27 @@ TEST(Lifecycle, DestroyedObjectReadsAsAbsentAfterTheFrame) {
     Ref<GameObject> objectRef(o);
     Ref<GameObject> childRef(child);
     Ref<Recorder> componentRef(rec);
+    const Ref<Component> asBase(componentRef);
     w.frames(1);
+    const Ref<GameObject> copied = objectRef;
 
     w.engine().destroy(o);
     // Marked, but readable until the frame ends.
     EXPECT_TRUE(objectRef);
+    EXPECT_EQ(objectRef.get(), &o);
+    EXPECT_EQ(asBase.get(), &rec);
     w.frames(1);
-    EXPECT_FALSE(objectRef);
-    EXPECT_EQ(objectRef.get(), nullptr);
-    EXPECT_FALSE(childRef);
+    // Every handle to it reads as gone, whichever way it was made: none keeps the address it had.
+    for (const Ref<GameObject>* ref :
+         std::initializer_list<const Ref<GameObject>*>{&objectRef, &childRef, &copied}) {
+        EXPECT_FALSE(*ref);
+        EXPECT_EQ(ref->get(), nullptr);
+        EXPECT_TRUE(*ref == nullptr);
+    }
     EXPECT_FALSE(componentRef);
+    EXPECT_EQ(componentRef.get(), nullptr);
+    EXPECT_EQ(asBase.get(), nullptr);
+    EXPECT_EQ(refCast<Recorder>(asBase).get(), nullptr);
     EXPECT_EQ(w.engine().find("Doomed"), nullptr);
     EXPECT_EQ(trace.back(), "d:destroy");
     EXPECT_EQ(trace[trace.size() - 2], "d:disable");
