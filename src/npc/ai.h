@@ -84,7 +84,8 @@ class AI : public NpcBehaviour, public GizmoDrawer {
     bool alertTaunt = false;
     Ref<AudioSource> vocalFx;
     Ref<AudioSource> footstepsFx;
-    float stepInterval = 0.f;  // seconds; 0: silent feet, idle yaw
+    // seconds; 0: silent feet, idle yaw. The footstep and yaw loops wait for its change while standing.
+    Watched<float> stepInterval = 0.f;
 
     // Perception and attack state.
     float attackRangeAmt = 30.f;  // metres

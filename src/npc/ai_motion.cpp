@@ -25,10 +25,12 @@ Coroutine AI::PlayFootSteps() {
                 engine().random().Range(0, static_cast<int>(tuning.footSteps.size())))];
             fx->PlayOneShot(fx->clip);
         }
+        // Standing, the feet have nothing to do until the NPC moves: they wait for that instead of looking
+        // every frame, and resume on the turn on which looking would have seen it.
         if (stepInterval > 0.f)
             co_await WaitForSeconds{stepInterval};
         else
-            co_await NextFrame{};
+            co_await stepInterval.changed();
     }
 }
 
@@ -50,7 +52,12 @@ Coroutine AI::UpdateModelYaw() {
             placed = m.localRotation();
             placedYaw = yawAmt;
         }
-        co_await NextFrame{};
+        // At its goal the yaw stands until the goal moves, which only a change of the step interval does (the
+        // model's yaw is this loop's alone: nothing else turns it), so it waits for that change.
+        if (sameBits(yawAmt, goal))
+            co_await stepInterval.changed();
+        else
+            co_await NextFrame{};
     }
 }
 

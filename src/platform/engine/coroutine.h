@@ -8,12 +8,16 @@
 // frame; after that a scaled wait ends on the first frame whose game time reaches its due time (so it stands
 // still while the time scale is 0), a real-time wait on the first frame whose real time does. Awaiting
 // another sequence (a Coroutine value, started on the spot, or the handle of one already running) resumes the
-// waiter in the same pass in which that sequence ends, whether it finished or was stopped. Stopping a
-// sequence destroys its coroutine frame and the locals in it.
+// waiter in the same pass in which that sequence ends, whether it finished or was stopped. Awaiting a Signal
+// (or a Watched value's change) resumes the waiter on its first turn in a pass after the signal is raised,
+// the turn on which a sequence that waited a frame at a time and looked would have seen it; until then it is
+// not resumed at all. Stopping a sequence destroys its coroutine frame and the locals in it.
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "platform/compat.h"
 
@@ -36,7 +40,43 @@ struct CoroutineHandle {
     friend bool operator==(CoroutineHandle, CoroutineHandle) = default;
 };
 
-enum class WaitKind { None, Scaled, Realtime, Frame, Sequence };
+enum class WaitKind { None, Scaled, Realtime, Frame, Sequence, Signal };
+
+// Something sequences wait for instead of looking every frame: `co_await signal;`. Raising it wakes every
+// sequence waiting on it then; a sequence that starts waiting later waits for the next raise.
+class Signal {
+  public:
+    Signal() = default;
+    // A copy is a signal of its own, with nobody waiting on it.
+    Signal(const Signal&) {}
+    Signal& operator=(const Signal&) { return *this; }
+    void raise();
+
+  private:
+    friend class Scheduler;
+    Scheduler* scheduler_ = nullptr;  // of the sequences waiting; set by the first wait
+    std::vector<CoroutineHandle> waiters_;
+};
+
+// A value whose changes sequences can wait for: `co_await value.changed();`. It reads and assigns as a T; an
+// assignment that changes its bits raises the signal.
+template <class T>
+class Watched {
+  public:
+    Watched(T value = T{}) : value_(value) {}
+    operator T() const { return value_; }
+    Watched& operator=(T value) {
+        const bool same = std::memcmp(&value, &value_, sizeof(T)) == 0;
+        value_ = value;
+        if (!same) changed_.raise();
+        return *this;
+    }
+    Signal& changed() { return changed_; }
+
+  private:
+    T value_;
+    Signal changed_;
+};
 
 class Coroutine {
   public:
@@ -44,6 +84,7 @@ class Coroutine {
         WaitKind waitKind = WaitKind::None;
         double waitSeconds = 0.0;
         CoroutineHandle waitFor{};
+        const Signal* waitSignal = nullptr;
         Scheduler* scheduler = nullptr;  // set when started
         CoroutineHandle self{};
 
@@ -76,6 +117,7 @@ class Coroutine {
             waitKind = WaitKind::Frame;
             return {};
         }
+        SimpleWait await_transform(Signal& signal);
 
         struct SequenceWait {
             bool ready;

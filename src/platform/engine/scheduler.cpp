@@ -22,6 +22,33 @@ Coroutine::promise_type::SequenceWait Coroutine::promise_type::await_transform(C
     return await_transform(started);
 }
 
+Coroutine::promise_type::SimpleWait Coroutine::promise_type::await_transform(Signal& signal) {
+    waitKind = WaitKind::Signal;
+    waitSignal = &signal;
+    if (scheduler) scheduler->listen(signal, self);
+    return {};
+}
+
+void Scheduler::listen(Signal& signal, CoroutineHandle handle) {
+    signal.scheduler_ = this;
+    signal.waiters_.push_back(handle);
+}
+
+void Signal::raise() {
+    if (!scheduler_) return;
+    // Waking resumes nothing on the spot, so the list cannot change under the loop.
+    for (const CoroutineHandle h : waiters_)
+        scheduler_->wake(h, *this);
+    waiters_.clear();
+}
+
+void Scheduler::wake(CoroutineHandle handle, const Signal& signal) {
+    Record* r = find(handle);
+    // A sequence that has moved on since, to another wait or to its end, is not woken.
+    if (r && !r->running && r->kind == WaitKind::Signal && r->waitSignal == &signal)
+        r->kind = WaitKind::Frame;
+}
+
 Scheduler::~Scheduler() {
     for (auto& r : records_) {
         if (r->handle) r->handle.destroy();
@@ -92,6 +119,7 @@ void Scheduler::resume(Record& r) {
     r.running = true;
     r.kind = WaitKind::None;
     r.handle.promise().waitKind = WaitKind::None;
+    r.handle.promise().waitSignal = nullptr;
     r.handle.resume();
     r.running = false;
     settle(r);
@@ -105,6 +133,7 @@ void Scheduler::settle(Record& r) {
     auto& p = r.handle.promise();
     r.kind = p.waitKind;
     r.waitFor = p.waitFor;
+    r.waitSignal = p.waitSignal;
     r.suspendedFrame = time_.frameCount;
     if (r.kind == WaitKind::Sequence)
         if (Record* target = find(r.waitFor)) target->waiters.push_back(r.id);
@@ -221,6 +250,7 @@ void Scheduler::resumeDue(std::uint64_t frame) {
             case WaitKind::Frame: ready = true; break;
             case WaitKind::Sequence: ready = !isRunning(r.waitFor); break;
             case WaitKind::None: ready = true; break;
+            case WaitKind::Signal: break;  // until the signal wakes it
         }
         if (ready) resume(r);
     }

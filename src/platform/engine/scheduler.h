@@ -47,6 +47,7 @@ class Scheduler {
 
   private:
     friend struct Coroutine::promise_type;
+    friend class Signal;
     struct Record {
         CoroutineHandle id;
         Component* owner;
@@ -55,6 +56,7 @@ class Scheduler {
         WaitKind kind = WaitKind::None;
         double due = 0.0;
         CoroutineHandle waitFor{};
+        const Signal* waitSignal = nullptr;
         std::uint64_t suspendedFrame = 0;
         bool running = false;
         bool stopRequested = false;
@@ -79,6 +81,9 @@ class Scheduler {
     void settle(Record& record);
     void finish(Record& record);
     void releaseSlot(Record& record);
+    void listen(Signal& signal, CoroutineHandle handle);
+    // The signal was raised: a sequence still waiting on it is ready from its next turn in a pass.
+    void wake(CoroutineHandle handle, const Signal& signal);
     // Drops dead records: always at the end of the frame's pass, otherwise once they outnumber the live.
     void compact();
     void compactIfWorthIt();
