@@ -65,6 +65,42 @@ TEST(Lifecycle, ComponentAddedAtRunTimeStartsBeforeItsNextUpdate) {
     EXPECT_EQ(trace, (Trace{"late:awake", "late:enable", "late:start", "late:update"}));
 }
 
+// Updates every frame, logging "<label>:<frame>".
+class Ticker : public Component {
+  public:
+    Ticker(Trace& trace, std::string label) : trace_(trace), label_(std::move(label)) {}
+
+  protected:
+    void update() override { trace_.push_back(label_ + ":" + std::to_string(engine().time().frameCount)); }
+
+  private:
+    Trace& trace_;
+    std::string label_;
+};
+class NoUpdate : public Component {};
+
+// Components without an every-frame hook drop out of the frame's walk; the others keep their creation order
+// through it, with a component destroyed, one added, and one switched off and on.
+TEST(Lifecycle, EveryFrameHooksKeepCreationOrderAsComponentsWithoutOneDropOut) {
+    Trace trace;
+    World w;
+    GameObject& o = w.object("Mixed");
+    o.addComponent<NoUpdate>();
+    Ticker& a = o.addComponent<Ticker>(trace, "a");
+    o.addComponent<NoUpdate>();
+    Ticker& b = o.addComponent<Ticker>(trace, "b");
+    o.addComponent<NoUpdate>();
+    w.frames(2);
+    w.engine().destroy(a);
+    w.frames(1);
+    b.setEnabled(false);
+    o.addComponent<Ticker>(trace, "c");
+    w.frames(1);
+    b.setEnabled(true);
+    w.frames(1);
+    EXPECT_EQ(trace, (Trace{"a:1", "b:1", "a:2", "b:2", "a:3", "b:3", "c:4", "b:5", "c:5"}));
+}
+
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly) {
     Trace trace;  // outlives the world, whose teardown still reports hooks
     World w;

@@ -57,7 +57,9 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
+    // The base's own every-frame hook marks the component as having none, so the engine calls it no more; an
+    // override does not call it.
+    virtual void update() { hasUpdate_ = false; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -74,6 +76,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool destroyed_ = false;  // marked for destruction at the end of the frame
     bool removed_ = false;    // torn down; only its memory remains until the last lock goes
+    bool hasUpdate_ = true;   // until the base's update() has run: its class has no every-frame hook
 };
 
 }  // namespace hunt

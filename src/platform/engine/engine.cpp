@@ -110,6 +110,7 @@ AgentCrowd& Engine::crowd() {
 void Engine::registerComponent(Component& component) {
     components_.push_back(&component);
     unstarted_.push_back(&component);
+    updaters_.push_back(&component);
     refreshComponent(component);
 }
 
@@ -345,12 +346,16 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::runUpdates() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
+    bool foundNone = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->removed_ || !c->started_ || !c->enableCalled_) continue;
         c->update();
+        foundNone |= !c->hasUpdate_;
     }
+    // Components found to have no every-frame hook leave the list after the walk, never during it.
+    if (foundNone) std::erase_if(updaters_, [](const Component* c) { return !c->hasUpdate_; });
 }
 
 void Engine::post(std::function<void()> work) {
@@ -447,6 +452,7 @@ void Engine::destroyNow(GameObject& o) {
 void Engine::dropRemovedComponents() {
     std::erase_if(components_, [](const Component* c) { return c->removed_; });
     std::erase_if(unstarted_, [](const Component* c) { return c->removed_; });
+    std::erase_if(updaters_, [](const Component* c) { return c->removed_; });
 }
 
 void Engine::compactLists() {

@@ -224,6 +224,9 @@ class Engine final : public SceneHost {
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, for starts and updates
     std::vector<Component*> unstarted_;  // those of components_ not started yet, in the same order
+    // Those of components_ that may have an every-frame hook, in the same order: most components have none,
+    // and a frame's updates need not visit them.
+    std::vector<Component*> updaters_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void()>> posted_;
