@@ -69,7 +69,7 @@ void BM_StressFrame(benchmark::State& state) {
     auto engine = stressEngine(npcs, fighting, nullptr);
     engine->runFrames(kWarmupFrames);
     engine->setProfiling(true);
-    std::vector<double> frame, crowd, sequences;
+    std::vector<double> frame, crowd, physics, updates, sequences;
     frame.reserve(kMeasuredFrames);
     crowd.reserve(kMeasuredFrames);
     sequences.reserve(kMeasuredFrames);
@@ -78,6 +78,8 @@ void BM_StressFrame(benchmark::State& state) {
         const FrameProfile& p = engine->frameProfile();
         frame.push_back(p.total);
         crowd.push_back(p.navigation);
+        physics.push_back(p.physics);
+        updates.push_back(p.updates);
         sequences.push_back(p.sequences);
     }
     if (content::agentPositionsHash(*engine) != recordedHash) {
@@ -89,6 +91,8 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["frame"] = frameMean * us;
     state.counters["p95_over_median"] = percentile(frame, 0.95) / percentile(frame, 0.5);
     state.counters["crowd"] = mean(crowd) * us;
+    state.counters["physics"] = mean(physics) * us;
+    state.counters["updates"] = mean(updates) * us;
     state.counters["sequences"] = mean(sequences) * us;
     state.counters["raw"] = mean(raw) * us;
     state.counters["over_raw"] = frameMean / mean(raw);
