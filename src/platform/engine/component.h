@@ -29,8 +29,8 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Engine& engine() const;
+    Transform& transform() const { return *transform_; }
+    Engine& engine() const { return *engine_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -70,6 +70,9 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class GameObject;
 
     GameObject* owner_ = nullptr;  // the owning object outlives its components
+    // The owner's transform and engine, kept beside it: every component reads them, most of them every frame.
+    Transform* transform_ = nullptr;
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

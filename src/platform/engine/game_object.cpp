@@ -27,6 +27,8 @@ void GameObject::setActive(bool active) {
 
 void GameObject::attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
+    component->transform_ = &transform_;
+    component->engine_ = &engine_;
     Component& c = *component;
     components_.push_back(std::move(component));
     host_.registerComponent(c);
@@ -39,14 +41,6 @@ void GameObject::parentChanged() {
 // ---------------------------------------------------------------- Component
 // Every operation of a component's own goes through the object that owns it, so they live here, beside it,
 // and component.h stays below game_object.h.
-
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
-Engine& Component::engine() const {
-    return owner_->engine();
-}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
