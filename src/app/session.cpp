@@ -14,16 +14,11 @@
 
 namespace hunt::app {
 
-namespace {
-
-// The settings the content and the menus read while the scenes are built and played: the outside pages
-// and the ads' test mode. Every session sets them whole, so nothing of an earlier session's stays.
+// Every session sets them whole, so nothing of an earlier session's stays.
 void applyContentSettings(const GameSettings& game) {
     outsidePages() = game.pages;
     content::adsContentSettings().testMode = game.ads.testMode;
 }
-
-}  // namespace
 
 std::filesystem::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
