@@ -295,10 +295,10 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
 }
 
 // A hint on the HUD that the player taps away; it stays away for the rest of the level.
-void buildTip(Builder& b, Transform* hud) {
-    b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.")
-        .gameObject()
-        .addComponent<HideButtonOnClick>();
+Button& buildTip(Builder& b, Transform* hud) {
+    Button& tip = b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.");
+    tip.gameObject().addComponent<HideButtonOnClick>();
+    return tip;
 }
 
 // The reward screen's total follows every reward paid while the win panel is up, the in-level cash reward
@@ -346,7 +346,7 @@ Hud buildHud(Builder& b, Transform* canvas, UIButtonHandler& nav, const Player& 
             s->SwitchWeapon();
             if (WeaponInventory* i = inventory.get()) i->SelectWeapon(s->currentWeaponIndex);
         });
-    buildTip(b, h);
+    Button& tip = buildTip(b, h);
 
     b.overlay(hud);
     b.arrange(hud, {{"PreyCounter", {0.f, 0.f}, {180.f, 60.f}},
@@ -364,7 +364,7 @@ Hud buildHud(Builder& b, Transform* canvas, UIButtonHandler& nav, const Player& 
     b.shortcut(pauseButton, "Escape");
     b.shortcut(switchButton, "Q");
     // The pointer is held for looking while the player hunts: a key closes the tip.
-    b.shortcut(*h->find("HuntTipButton")->gameObject().getComponent<Button>(), "Return");
+    b.shortcut(tip, "Return");
     return {hud, counter, target, pauseButton};
 }
 

@@ -101,7 +101,7 @@ void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNen
 constexpr int kBonusVideos = 3;
 constexpr const char* kBonusStoreKey = "VideoBonusCount";
 
-void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNenu& menu) {
+GameObject& buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNenu& menu) {
     GameObject& popup = b.panel("BonusPanel", canvas, false);
     Transform* p = &popup.transform();
     AdEventController& hooks = popup.addComponent<AdEventController>();
@@ -142,6 +142,7 @@ void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNe
                                 {});
         });
     setActiveOnClick(b.button("BonusCloseButton", p, "Close"), popup, false);
+    return popup;
 }
 
 }  // namespace
@@ -186,7 +187,7 @@ void buildMainMenuScene(Engine& engine) {
     for (GameObject* select : {&mode1, &mode2})
         select->getComponent<PanelLayout>()->modal = false;
     cash("LevelSelectCash", "LevelSelectCashLabel", "LevelSelectCashText");
-    buildVideoBonus(b, c, m, menu);
+    GameObject& bonus = buildVideoBonus(b, c, m, menu);
 
     GameObject& settings = b.panel("SettingsPanel", c, true);
     buildSettingsPanel(b, settings, canvas, menu);
@@ -200,10 +201,10 @@ void buildMainMenuScene(Engine& engine) {
     b.button("ExitNoButton", &exitPanel.transform(), "No", menu, &MainNenu::ExitNo);
     // Beside the medium-rectangle banner.
     b.place(exitPanel, {0.5f, 0.5f}, {360.f, 0.f});
-    b.place(c->find("BonusPanel")->gameObject(), {0.5f, 0.5f}, {360.f, 0.f});
+    b.place(bonus, {0.5f, 0.5f}, {360.f, 0.f});
     // Upright, the medium rectangle takes the bottom left and the top banner the top: the dialogues go
     // between them, across the width.
-    for (GameObject* dialogue : {&exitPanel, &c->find("BonusPanel")->gameObject()})
+    for (GameObject* dialogue : {&exitPanel, &bonus})
         b.placePortrait(*dialogue, {0.5f, 0.f}, {0.f, kPortraitTop});
 
     // Where the window draws the menu: the title and the menu's buttons down the left, the cash at the top
