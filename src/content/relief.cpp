@@ -46,6 +46,19 @@ float smoothstep(float lo, float hi, float x) {
     return t * t * (3.f - 2.f * t);
 }
 
+// A sine from additions and multiplications alone (to within 4e-6): the relief is the same to the last bit
+// in every build, native or WebAssembly, whose maths libraries may round a sine differently, so that the
+// navigation meshes baked with the game fit the ground every build makes.
+float steadySine(float x) {
+    constexpr float kTwoPi = 2.f * kPi;
+    x -= kTwoPi * std::floor(x / kTwoPi + 0.5f);  // into [-pi, pi]
+    if (x > 0.5f * kPi) x = kPi - x;              // into [-pi / 2, pi / 2], where the series converges fast
+    if (x < -0.5f * kPi) x = -kPi - x;
+    const float x2 = x * x;
+    return x *
+           (1.f - x2 / 6.f * (1.f - x2 / 20.f * (1.f - x2 / 42.f * (1.f - x2 / 72.f * (1.f - x2 / 110.f)))));
+}
+
 float halfDiagonal(const Vec3& size) {
     return 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
 }
@@ -181,7 +194,7 @@ std::shared_ptr<const HeightField> reliefOf(const LevelSpec& level) {
         const float angle = 2.f * kPi * sequence.next();
         // Each wave shorter and lower than the one before, so that the hills are not in rows.
         const float length = std::max(4.f, relief.wavelength) / (1.f + 0.7f * static_cast<float>(k));
-        waves[k] = {{std::cos(angle), std::sin(angle)},
+        waves[k] = {{steadySine(angle + 0.5f * kPi), steadySine(angle)},
                     2.f * kPi / length,
                     2.f * kPi * sequence.next(),
                     1.f / (1.f + static_cast<float>(k))};
@@ -207,7 +220,7 @@ std::shared_ptr<const HeightField> reliefOf(const LevelSpec& level) {
             const Vec2 p{at.x, at.z};
             float rolling = 0.f;
             for (const Wave& w : waves)
-                rolling += w.weight * std::sin(glm::dot(w.direction, p) * w.frequency + w.phase);
+                rolling += w.weight * steadySine(glm::dot(w.direction, p) * w.frequency + w.phase);
             const float inward = std::min(half.x - std::abs(p.x), half.y - std::abs(p.y));
             const float rise = relief.edgeRise * (1.f - smoothstep(0.f, kEdgeBand, inward));
             field->heights[static_cast<std::size_t>(j * field->columns + i)] =
