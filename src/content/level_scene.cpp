@@ -18,6 +18,7 @@
 #include "content/looks.h"
 #include "content/npc_scene.h"
 #include "content/prey_flight.h"
+#include "content/relief.h"
 #include "content/scenes.h"
 #include "content/wildlife_scene.h"
 #include "level/enemy_count.h"
@@ -188,6 +189,17 @@ void obstacle(Builder& b, Transform* parent, const Obstacle& rock) {
     looks::obstacle(o, rock);
 }
 
+// Cover on the cover layer: it blocks sight and shots, and bodies pass through it. It stays out of the
+// navigation bake, so that the mesh the level's walkers were tuned on is the same with it.
+void cover(Builder& b, Transform* parent, const Obstacle& brush) {
+    GameObject& o = b.object(brush.name, parent, brush.position);
+    o.setLayer(kCoverLayer);
+    Collider& c = o.addComponent<Collider>();
+    c.size = brush.size;
+    c.center = Vec3{0.f, brush.size.y * 0.5f, 0.f};
+    looks::obstacle(o, brush);
+}
+
 // A deer, boar, zebra, bear or elk: a body 1.4 m tall, its head forward at the top.
 constexpr CreatureShape kPreyShape{0.4f, 1.4f, {0.f, 1.25f, 0.5f}, 0.22f};
 
@@ -203,15 +215,17 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
     gm.animalpic.push_back(Picture{data.animal});
 
-    // The ground's top face is the level's floor, at height 0.
+    // The ground's relief, its floor at height 0 round everything the level places.
     Collider& ground = b.object("Ground", r).addComponent<Collider>();
-    ground.size = Vec3{data.groundSize.x, 1.f, data.groundSize.y};
-    ground.center = Vec3{0.f, -0.5f, 0.f};
+    ground.shape = Collider::Shape::HeightField;
+    ground.heightField = reliefOf(data);
     ground.navArea = Collider::NavArea::Walkable;
     looks::ground(ground.gameObject(), data);
     for (const Obstacle& o : data.obstacles)
         obstacle(b, r, o);
-    buildLandscape(b, root, data, startPoint);
+    for (const Obstacle& o : coverOf(data, *ground.heightField))
+        cover(b, r, o);
+    buildLandscape(b, root, data, startPoint, ground.heightField);
 
     GameObject& zone = b.object("FailZone", r, data.failZone.position);
     Collider& zoneShape = zone.addComponent<Collider>();
