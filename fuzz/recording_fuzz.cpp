@@ -87,8 +87,6 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     if (auto bad = prepareDataDir(header, data)) fail("the data directory cannot be made", *bad);
     UIButtonHandler::levelIndex = 0;
     AlertMessage::instance.reset();
-    AdmobManager::_isInitialized.reset();
-    outsidePages() = header.pages;
 
     EngineConfig config;
     config.dataDir = data;
@@ -100,7 +98,6 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
         config.frameClock = [&clock] { return clock->take(); };
     }
     applyDeviceOptions(config, header.ads);
-    applyContentOptions(header.ads);
     Engine engine(config);
     if (!mustPlay) {
         // The store the header names loads unchanged from the directory made for it.
@@ -113,7 +110,7 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     std::string error;
     auto services = AdServices::create(engine, header.seed, header.ads, error);
     if (!services) fail("the session a header names does not start", error);
-    content::registerScenes(engine);
+    content::registerScenes(engine, {header.pages, adsContentSettings(header.ads)});
     engine.navigation().setBakedMeshes(content::bakedMeshes());
     engine.scenes().loadScene(0);
 
@@ -130,8 +127,8 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
             return std::nullopt;
         }
         if (!mustPlay && framesAsked(commands) > kMaxFrames) return std::nullopt;
-        auto recorder =
-            SessionRecorder::open(recordTo.string(), sessionHeader(engine, *services, header.ads), error);
+        auto recorder = SessionRecorder::open(
+            recordTo.string(), sessionHeader(engine, *services, header.ads, header.pages), error);
         if (!recorder) fail("cannot record", error);
         recorder->attach(engine);
         runner.setObserver(recorder.get());

@@ -41,9 +41,9 @@ void AdmobManager::start() {
     MobileAds::setiOSAppPauseOnBackground(true);
     MobileAds::setRaiseAdEventsOnMainThread(true);
     Start_Banner();
-    Start_Interstitial();
-    Start_Rewarded();
-    Start_RewardedInterstitial();
+    // Start_Interstitial, Start_Rewarded, Start_RewardedInterstitial: every full-screen format, in order.
+    for (std::size_t f = 0; f < fullScreen_.size(); ++f)
+        startFullScreen(static_cast<FullScreen>(f));
     Start_AppOpen();
     startCoroutine(StartSecond());
     minRamSize_GB *= 1024;
@@ -121,7 +121,7 @@ void AdmobManager::InitializeGoogleMobileAdsConsent() {
 }
 
 void AdmobManager::InitializeGoogleMobileAds() {
-    if (_isInitialized.has_value()) return;
+    if (_isInitialized->has_value()) return;
     _isInitialized = false;
     if (!_TestMode && ConsentInformation::canRequestAds()) {
         RequestConfiguration configuration;
@@ -134,7 +134,7 @@ void AdmobManager::InitializeGoogleMobileAds() {
     MobileAds::initialize([self = Ref<AdmobManager>(*this)](const InitializationStatus* status) {
         if (!status) {
             Log::warning("Google Mobile Ads initialization failed.");
-            _isInitialized.reset();
+            _isInitialized->reset();
             return;
         }
         Log::info("Google Mobile Ads initialization complete.");

@@ -92,8 +92,9 @@ class AdmobManager : public Component {
     int minRamSize_GB = 1;  // gigabytes; holds megabytes (x 1024) once the manager has started
     float deviceRam = 0.f;  // megabytes, recorded at start
     bool lowRam = false;
-    // SDK state, one per process: none = not started or last attempt failed; false = under way; true = done.
-    static inline std::optional<bool> _isInitialized;
+    // SDK state, one per process (one run of the game: see PerRun): none = not started or last attempt
+    // failed; false = under way; true = done.
+    static inline PerRun<std::optional<bool>> _isInitialized;
     Ref<ConsentGatherer> _consentController;
 
     std::vector<std::shared_ptr<BannerView>> _bannerViews;

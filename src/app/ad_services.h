@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_settings.h"
 #include "platform/ads/simulated_network.h"
 #include "platform/analytics/simulated_analytics.h"
 #include "platform/consent/simulated_consent.h"
@@ -64,9 +65,9 @@ class AdServices {
     std::string scheduleText_;
 };
 
-// Applies what the options say about the device and the ad content; call before the launch scene loads.
+// What the options say about the device, and about the ad content (which the scenes are registered with).
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options);
-void applyContentOptions(const AdsOptions& options);
+content::AdsContentSettings adsContentSettings(const AdsOptions& options);
 
 // The game goes to the background, as a phone's home button sends it (the store is saved, the game is
 // suspended, the ads SDK hears of it), and comes back: the script commands and the window's focus do the

@@ -62,6 +62,7 @@ struct SessionPlan {
     std::uint32_t seed = 1;
     bool realtime = false;
     bool openUrls = false;
+    OutsidePages pages;
     AdsOptions ads;
     ReplayClock* clock = nullptr;  // a replay at the recorded pace
     std::string recordPath;        // --record
@@ -74,7 +75,6 @@ std::optional<Session> startSession(const SessionPlan& plan, std::ostream& err) 
     config.realtime = plan.realtime;
     if (ReplayClock* clock = plan.clock) config.frameClock = [clock] { return clock->take(); };
     applyDeviceOptions(config, plan.ads);
-    applyContentOptions(plan.ads);
     Session session;
     session.engine = std::make_unique<Engine>(config);
     session.engine->application().launchUrls = plan.openUrls;
@@ -84,7 +84,7 @@ std::optional<Session> startSession(const SessionPlan& plan, std::ostream& err) 
         err << "hunt: " << error << "\n";
         return std::nullopt;
     }
-    content::registerScenes(*session.engine);
+    content::registerScenes(*session.engine, {plan.pages, adsContentSettings(plan.ads)});
     session.engine->navigation().setBakedMeshes(content::bakedMeshes());
     session.engine->scenes().loadScene(0);
     return session;
@@ -96,7 +96,7 @@ bool startRecording(Session& session, const SessionPlan& plan, std::ostream& err
     if (plan.recordPath.empty()) return true;
     std::string error;
     session.recorder = SessionRecorder::open(
-        plan.recordPath, sessionHeader(*session.engine, *session.services, plan.ads), error);
+        plan.recordPath, sessionHeader(*session.engine, *session.services, plan.ads, plan.pages), error);
     if (!session.recorder) {
         err << "hunt: " << error << "\n";
         return false;
@@ -166,7 +166,7 @@ std::optional<std::string> planReplay(const CLI::App& app, const std::string& sc
     const std::string analyticsOut = plan.ads.analyticsOut;
     plan.ads = header.ads;
     plan.ads.analyticsOut = analyticsOut;
-    outsidePages() = header.pages;
+    plan.pages = header.pages;
     return prepareDataDir(header, plan.dataDir);
 }
 
@@ -301,7 +301,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, PlayFron
         "Seed of the random generator, 0 to 4294967295 (default 1)")
         ->type_name("N");
     app.add_flag("--realtime", plan.realtime, "Run at wall-clock speed instead of the fixed simulated step");
-    OutsidePages& pages = outsidePages();
+    OutsidePages& pages = plan.pages;
     app.add_flag("--open-urls", plan.openUrls,
                  "Open the outside pages in the system's browser (by default they are only logged)");
     app.add_option("--privacy-url", pages.menuPrivacyPolicy, "Address of the privacy policy")

@@ -450,7 +450,8 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
     return out;
 }
 
-RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options) {
+RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options,
+                              const OutsidePages& pages) {
     RecordingHeader h;
     h.version = huntVersion();
     h.seed = engine.config().seed;
@@ -459,7 +460,7 @@ RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOpt
     h.ads.adSchedule.clear();
     h.ads.adScheduleText = services.scheduleText();
     h.ads.analyticsOut.clear();
-    h.pages = outsidePages();
+    h.pages = pages;
     h.storeAtStart = prefs_format::serialise(engine.prefs().values());
     // A decision found in the data directory; one given by `--consent obtained` replays from the header.
     const bool given =

@@ -122,10 +122,11 @@ std::string writeRecordingHeader(const RecordingHeader& header);
 // The words that only a header may hold.
 std::vector<std::string> headerWords();
 
-// The header of the session that runs on `engine` with `services`, started with `options`: its seed and
-// clock, the options that change the game (the ad schedule's text instead of its file), the store as the
-// engine found it, and the consent decision the data directory held.
-RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options);
+// The header of the session that runs on `engine` with `services`, started with `options` and `pages`: its
+// seed and clock, the options that change the game (the ad schedule's text instead of its file), the store as
+// the engine found it, and the consent decision the data directory held.
+RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options,
+                              const OutsidePages& pages);
 
 // Puts into `dataDir` what the recorded session's data directory held at its start. Refuses a directory that
 // holds a store or a consent decision already, which a replay would otherwise replace.

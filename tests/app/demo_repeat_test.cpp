@@ -20,7 +20,6 @@ namespace {
 std::string demoTimeline(bool bakedMeshes) {
     UIButtonHandler::levelIndex = 0;
     AlertMessage::instance.reset();
-    AdmobManager::_isInitialized.reset();
     World w;
     std::string error;
     auto services = app::AdServices::create(w.engine(), 1, app::AdsOptions{}, error);
@@ -35,7 +34,6 @@ std::string demoTimeline(bool bakedMeshes) {
     options.analytics = &services->analytics();
     EXPECT_EQ(app::runDemo(w.engine(), out, options), 0);
     UIButtonHandler::levelIndex = 0;
-    AdmobManager::_isInitialized.reset();
     return out.str();
 }
 

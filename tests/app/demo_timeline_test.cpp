@@ -74,7 +74,6 @@ TEST(DemoTimeline, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeF
 TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
     UIButtonHandler::levelIndex = 0;
     AlertMessage::instance.reset();
-    AdmobManager::_isInitialized.reset();
     World w;
     app::AdsOptions ads;
     ads.adSettings = {"interstitial:on-screen=20"};
@@ -103,7 +102,6 @@ TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
     EXPECT_NEAR(stampBefore(failed) - stampBefore(reached), 2.0, 1e-9);
     // The process-wide state this run left behind, for whatever runs next in this process.
     UIButtonHandler::levelIndex = 0;
-    AdmobManager::_isInitialized.reset();
 }
 
 }  // namespace

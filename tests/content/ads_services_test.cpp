@@ -19,11 +19,9 @@ namespace {
 class LaunchScene : public ::testing::Test {
   protected:
     LaunchScene() {
-        AdmobManager::_isInitialized.reset();
         UIButtonHandler::levelIndex = 0;
         content::registerScenes(w.engine());
     }
-    ~LaunchScene() override { AdmobManager::_isInitialized.reset(); }
     // A click on the active button of that name, as the player makes it.
     bool press(const std::string& name) {
         for (GameObject* o : w.engine().allObjects()) {
