@@ -58,7 +58,7 @@ class AdmobManager : public Component {
         // Builds the size to request from adSize, caching it; an unknown value returns the cache as it is.
         AdSize _AdSize();
     };
-    // The record of every other format: the full-screen ones and app-open carry the same two ids.
+    // The record of every other format (the full-screen ones and app-open): the same two ids.
     struct _adUnit {
         std::string ANDROID;
         std::string IOS;  // never read
