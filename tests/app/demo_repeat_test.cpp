@@ -18,7 +18,6 @@ namespace hunt::test {
 namespace {
 
 std::string demoTimeline(bool bakedMeshes) {
-    UIButtonHandler::levelIndex = 0;
     AlertMessage::instance.reset();
     World w;
     std::string error;
@@ -33,7 +32,6 @@ std::string demoTimeline(bool bakedMeshes) {
     options.network = &services->network();
     options.analytics = &services->analytics();
     EXPECT_EQ(app::runDemo(w.engine(), out, options), 0);
-    UIButtonHandler::levelIndex = 0;
     return out.str();
 }
 
@@ -51,7 +49,6 @@ TEST(DemoRepeat, TheMeshesBakedWithTheGameAreWhatTheLevelsBakeToNow) {
         SCOPED_TRACE(scene);
         World w;
         content::registerScenes(w.engine());
-        UIButtonHandler::levelIndex = 0;
         w.engine().scenes().loadScene(scene);
         w.frames(1);
         int found = 0;
@@ -65,7 +62,6 @@ TEST(DemoRepeat, TheMeshesBakedWithTheGameAreWhatTheLevelsBakeToNow) {
         });
         EXPECT_GE(found, 2);
     }
-    UIButtonHandler::levelIndex = 0;
 }
 
 }  // namespace

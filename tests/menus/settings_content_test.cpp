@@ -32,11 +32,7 @@ class SettingsContent : public ::testing::Test {
     }
     EngineConfig onDisk() { return onDisk(dir); }
 
-    void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-    }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
+    void SetUp() override { AlertMessage::instance.reset(); }
 
     // An earlier run's store on disk, then a fresh start of the game over it.
     void startWithStore(const std::function<void(PrefsStore&)>& fill) {

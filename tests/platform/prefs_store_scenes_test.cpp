@@ -16,11 +16,9 @@ namespace {
 class StoreInTheScenes : public ::testing::Test {
   protected:
     void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
         AlertMessage::instance.reset();
         content::registerScenes(w_.engine());
     }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
 
     static EngineConfig withDataDir(const test::TempDir& dir) {
         EngineConfig config;

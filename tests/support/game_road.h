@@ -29,11 +29,7 @@ namespace hunt::test {
 
 class GameRoad : public ::testing::Test {
   protected:
-    explicit GameRoad(EngineConfig config = {}) : w(std::move(config)) {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-    }
-    ~GameRoad() override { UIButtonHandler::levelIndex = 0; }
+    explicit GameRoad(EngineConfig config = {}) : w(std::move(config)) { AlertMessage::instance.reset(); }
 
     // The run's network, from --ad settings; then the launch scene, as `hunt` starts it.
     void start(std::initializer_list<const char*> settings = {}, bool pauseBehindAds = false) {

@@ -33,6 +33,13 @@ class PerRun {
     }
     T* operator->() { return &get(); }
     const T* operator->() const { return &get(); }
+    // Reads as the value itself wherever a T is wanted (a level index in arithmetic, say).
+    operator T&() { return get(); }
+    operator const T&() const { return get(); }
+    PerRun& operator++() {
+        ++get();
+        return *this;
+    }
     template <class U>
     friend bool operator==(const PerRun& a, const U& b) {
         return a.get() == b;
