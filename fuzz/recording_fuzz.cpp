@@ -85,7 +85,6 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     std::error_code ec;
     fs::remove_all(data, ec);
     if (auto bad = prepareDataDir(header, data)) fail("the data directory cannot be made", *bad);
-    AlertMessage::instance.reset();
 
     EngineConfig config;
     config.dataDir = data;

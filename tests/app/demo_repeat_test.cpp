@@ -18,7 +18,6 @@ namespace hunt::test {
 namespace {
 
 std::string demoTimeline(bool bakedMeshes) {
-    AlertMessage::instance.reset();
     World w;
     std::string error;
     auto services = app::AdServices::create(w.engine(), 1, app::AdsOptions{}, error);

@@ -72,7 +72,6 @@ TEST(DemoTimeline, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeF
 // says when the deer gets in and when the level-failed panel comes up, 2 s later, before the autopilot
 // restarts. In-process, with the autopilot's safety stop well before the demo's end.
 TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
-    AlertMessage::instance.reset();
     World w;
     app::AdsOptions ads;
     ads.adSettings = {"interstitial:on-screen=20"};

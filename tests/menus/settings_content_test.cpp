@@ -32,8 +32,6 @@ class SettingsContent : public ::testing::Test {
     }
     EngineConfig onDisk() { return onDisk(dir); }
 
-    void SetUp() override { AlertMessage::instance.reset(); }
-
     // An earlier run's store on disk, then a fresh start of the game over it.
     void startWithStore(const std::function<void(PrefsStore&)>& fill) {
         PrefsStore& prefs = w.engine().prefs();

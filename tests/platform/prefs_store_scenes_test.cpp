@@ -15,10 +15,7 @@ namespace {
 
 class StoreInTheScenes : public ::testing::Test {
   protected:
-    void SetUp() override {
-        AlertMessage::instance.reset();
-        content::registerScenes(w_.engine());
-    }
+    void SetUp() override { content::registerScenes(w_.engine()); }
 
     static EngineConfig withDataDir(const test::TempDir& dir) {
         EngineConfig config;

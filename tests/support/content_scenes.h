@@ -18,10 +18,7 @@ class ContentScenes : public ::testing::Test {
     World w;
     int framesAfterLoad = 1;  // frames run after a load, so that the scene's starts have happened
 
-    void SetUp() override {
-        AlertMessage::instance.reset();
-        content::registerScenes(w.engine());
-    }
+    void SetUp() override { content::registerScenes(w.engine()); }
     void load(int index) {
         w.engine().scenes().loadScene(index);
         w.frames(framesAfterLoad);

@@ -29,7 +29,7 @@ namespace hunt::test {
 
 class GameRoad : public ::testing::Test {
   protected:
-    explicit GameRoad(EngineConfig config = {}) : w(std::move(config)) { AlertMessage::instance.reset(); }
+    explicit GameRoad(EngineConfig config = {}) : w(std::move(config)) {}
 
     // The run's network, from --ad settings; then the launch scene, as `hunt` starts it.
     void start(std::initializer_list<const char*> settings = {}, bool pauseBehindAds = false) {
