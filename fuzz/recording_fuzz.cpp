@@ -25,12 +25,12 @@
 #include "app/recording.h"
 #include "app/replay_commands.h"
 #include "app/script_runner.h"
+#include "app/session.h"
 #include "app/session_recorder.h"
 #include "content/baked_meshes.h"
 #include "content/scenes.h"
 #include "level/ui_button_handler.h"
 #include "menus/alert_message.h"
-#include "menus/outside_pages.h"
 #include "platform/engine.h"
 #include "platform/engine/prefs_format.h"
 
@@ -108,7 +108,7 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     std::string error;
     auto services = AdServices::create(engine, header.seed, header.ads, error);
     if (!services) fail("the session a header names does not start", error);
-    content::registerScenes(engine, {header.pages, adsContentSettings(header.ads)});
+    content::registerScenes(engine, contentSettings(header));
     engine.navigation().setBakedMeshes(content::bakedMeshes());
     engine.scenes().loadScene(0);
 
@@ -125,8 +125,8 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
             return std::nullopt;
         }
         if (!mustPlay && framesAsked(commands) > kMaxFrames) return std::nullopt;
-        auto recorder = SessionRecorder::open(
-            recordTo.string(), sessionHeader(engine, *services, header.ads, header.pages), error);
+        auto recorder =
+            SessionRecorder::open(recordTo.string(), sessionHeader(engine, *services, header), error);
         if (!recorder) fail("cannot record", error);
         recorder->attach(engine);
         runner.setObserver(recorder.get());
