@@ -85,9 +85,6 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     std::error_code ec;
     fs::remove_all(data, ec);
     if (auto bad = prepareDataDir(header, data)) fail("the data directory cannot be made", *bad);
-    UIButtonHandler::levelIndex = 0;
-    AlertMessage::instance.reset();
-    AdmobManager::_isInitialized.reset();
 
     EngineConfig config;
     config.dataDir = data;
@@ -99,7 +96,6 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
         config.frameClock = [&clock] { return clock->take(); };
     }
     applyDeviceOptions(config, header.ads);
-    applyContentSettings(header);
     Engine engine(config);
     if (!mustPlay) {
         // The store the header names loads unchanged from the directory made for it.
@@ -112,7 +108,7 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     std::string error;
     auto services = AdServices::create(engine, header.seed, header.ads, error);
     if (!services) fail("the session a header names does not start", error);
-    content::registerScenes(engine);
+    content::registerScenes(engine, contentSettings(header));
     engine.navigation().setBakedMeshes(content::bakedMeshes());
     engine.scenes().loadScene(0);
 

@@ -41,9 +41,9 @@ void AdmobManager::start() {
     MobileAds::setiOSAppPauseOnBackground(true);
     MobileAds::setRaiseAdEventsOnMainThread(true);
     Start_Banner();
-    Start_Interstitial();
-    Start_Rewarded();
-    Start_RewardedInterstitial();
+    // Start_Interstitial, Start_Rewarded, Start_RewardedInterstitial: every full-screen format, in order.
+    for (std::size_t f = 0; f < fullScreen_.size(); ++f)
+        startFullScreen(static_cast<FullScreen>(f));
     Start_AppOpen();
     startCoroutine(StartSecond());
     minRamSize_GB *= 1024;
@@ -77,6 +77,11 @@ void AdmobManager::checkIds(const char* format, const std::vector<std::string>& 
     }
 }
 
+std::vector<std::string> AdmobManager::adUnitIds(const std::vector<_adUnit>& records,
+                                                 const char* testId) const {
+    return idsFor(records, _TestMode, testId);
+}
+
 void AdmobManager::Start_Banner() {
     _BannerAdId = idsFor(_BannerAdUnit, _TestMode, kTestBannerId);
     checkIds("_BannerAdUnit", _BannerAdId);
@@ -85,24 +90,6 @@ void AdmobManager::Start_Banner() {
     _bannerLoaded.assign(n, false);
     _bannerShowing.assign(n, false);
     _bannerShowingForAppOpen.assign(n, false);
-}
-
-void AdmobManager::Start_Interstitial() {
-    InterstitialAdId = idsFor(_InterstitialAdUnit, _TestMode, kTestInterstitialId);
-    checkIds("_InterstitialAdUnit", InterstitialAdId);
-    _interstitialAd.assign(_InterstitialAdUnit.size(), nullptr);
-}
-
-void AdmobManager::Start_Rewarded() {
-    RewardedAdId = idsFor(_RewardedAdUnit, _TestMode, kTestRewardedId);
-    checkIds("_RewardedAdUnit", RewardedAdId);
-    _rewardedAd.assign(_RewardedAdUnit.size(), nullptr);
-}
-
-void AdmobManager::Start_RewardedInterstitial() {
-    RewardedInterstitialAdId = idsFor(_RewardedInterstitalAdUnit, _TestMode, kTestRewardedInterstitialId);
-    checkIds("_RewardedInterstitalAdUnit", RewardedInterstitialAdId);
-    _rewardedIntertitialAd.assign(_RewardedInterstitalAdUnit.size(), nullptr);
 }
 
 void AdmobManager::Start_AppOpen() {
@@ -134,7 +121,7 @@ void AdmobManager::InitializeGoogleMobileAdsConsent() {
 }
 
 void AdmobManager::InitializeGoogleMobileAds() {
-    if (_isInitialized.has_value()) return;
+    if (_isInitialized->has_value()) return;
     _isInitialized = false;
     if (!_TestMode && ConsentInformation::canRequestAds()) {
         RequestConfiguration configuration;
@@ -147,7 +134,7 @@ void AdmobManager::InitializeGoogleMobileAds() {
     MobileAds::initialize([self = Ref<AdmobManager>(*this)](const InitializationStatus* status) {
         if (!status) {
             Log::warning("Google Mobile Ads initialization failed.");
-            _isInitialized.reset();
+            _isInitialized->reset();
             return;
         }
         Log::info("Google Mobile Ads initialization complete.");
@@ -161,24 +148,6 @@ void AdmobManager::InitializeGoogleMobileAds() {
         });
         manager->LoadAppOpenAd();
     });
-}
-
-Coroutine AdmobManager::InitiliazeAdUnits() {
-    for (std::size_t i = 0; i < InterstitialAdId.size(); ++i) {
-        RequestAndLoadInterstitialAd(static_cast<int>(i));
-        co_await WaitForSeconds{2.f};
-    }
-    co_await WaitForSeconds{2.f};
-    for (std::size_t i = 0; i < RewardedAdId.size(); ++i) {
-        RequestAndLoadRewardedAd(static_cast<int>(i));
-        co_await WaitForSeconds{2.f};
-    }
-    co_await WaitForSeconds{2.f};
-    for (std::size_t i = 0; i < RewardedInterstitialAdId.size(); ++i) {
-        RequestAndLoadRewarded_InterstitalAd(static_cast<int>(i));
-        co_await WaitForSeconds{2.f};
-    }
-    co_await NextFrame{};
 }
 
 void AdmobManager::PrintStatus(const std::string& message, bool errorLog) {

@@ -20,6 +20,7 @@
 //
 // The game never calls this directly: it goes through AdsController.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -57,21 +58,25 @@ class AdmobManager : public Component {
         // Builds the size to request from adSize, caching it; an unknown value returns the cache as it is.
         AdSize _AdSize();
     };
-    struct _InterstitialAd {
+    // The record of every other format (the full-screen ones and app-open): the same two ids.
+    struct _adUnit {
         std::string ANDROID;
-        std::string IOS;
+        std::string IOS;  // never read
     };
-    struct _RewardedAd {
-        std::string ANDROID;
-        std::string IOS;
-    };
-    struct _RewardedInterstitalAd {
-        std::string ANDROID;
-        std::string IOS;
-    };
-    struct _appOpen {
-        std::string ANDROID;
-        std::string IOS;
+    using _InterstitialAd = _adUnit;
+    using _RewardedAd = _adUnit;
+    using _RewardedInterstitalAd = _adUnit;
+    using _appOpen = _adUnit;
+
+    // The full-screen formats shown on demand, in their preloading order; each names its entry in
+    // fullScreen_ and its row in admob_fullscreen.cpp's table of formats.
+    enum class FullScreen : std::size_t { Interstitial, Rewarded, RewardedInterstitial, Count };
+
+    // One full-screen format's slots: slot i is record i, ad-unit id i and loaded ad i.
+    struct FullScreenSlots {
+        std::vector<_adUnit> units;                      // the records, filled by the scene content
+        std::vector<std::string> ids;                    // the effective ad-unit ids, built at start
+        std::vector<std::shared_ptr<FullScreenAd>> ads;  // the loaded ads, built at start, empty until loaded
     };
 
     // The ads SDK's public test units, used for every slot of a format in test mode.
@@ -87,8 +92,9 @@ class AdmobManager : public Component {
     int minRamSize_GB = 1;  // gigabytes; holds megabytes (x 1024) once the manager has started
     float deviceRam = 0.f;  // megabytes, recorded at start
     bool lowRam = false;
-    // SDK state, one per process: none = not started or last attempt failed; false = under way; true = done.
-    static inline std::optional<bool> _isInitialized;
+    // SDK state, one per process (one run of the game: see PerRun): none = not started or last attempt
+    // failed; false = under way; true = done.
+    static inline PerRun<std::optional<bool>> _isInitialized;
     Ref<ConsentGatherer> _consentController;
 
     std::vector<std::shared_ptr<BannerView>> _bannerViews;
@@ -98,17 +104,25 @@ class AdmobManager : public Component {
     std::vector<std::string> _BannerAdId;
     std::vector<_bannerAd> _BannerAdUnit;
 
-    std::vector<std::shared_ptr<InterstitialAd>> _interstitialAd;
-    std::vector<std::string> InterstitialAdId;
-    std::vector<_InterstitialAd> _InterstitialAdUnit;
+  private:
+    // Before the fields that name its entries, so that it is built first.
+    std::array<FullScreenSlots, static_cast<std::size_t>(FullScreen::Count)> fullScreen_;
 
-    std::vector<std::shared_ptr<RewardedAd>> _rewardedAd;
-    std::vector<std::string> RewardedAdId;
-    std::vector<_RewardedAd> _RewardedAdUnit;
+  public:
+    // The full-screen formats' fields are their entries in the table of formats, under their own names.
+    std::vector<std::shared_ptr<FullScreenAd>>& _interstitialAd = slots(FullScreen::Interstitial).ads;
+    std::vector<std::string>& InterstitialAdId = slots(FullScreen::Interstitial).ids;
+    std::vector<_InterstitialAd>& _InterstitialAdUnit = slots(FullScreen::Interstitial).units;
 
-    std::vector<std::shared_ptr<RewardedInterstitialAd>> _rewardedIntertitialAd;
-    std::vector<std::string> RewardedInterstitialAdId;
-    std::vector<_RewardedInterstitalAd> _RewardedInterstitalAdUnit;
+    std::vector<std::shared_ptr<FullScreenAd>>& _rewardedAd = slots(FullScreen::Rewarded).ads;
+    std::vector<std::string>& RewardedAdId = slots(FullScreen::Rewarded).ids;
+    std::vector<_RewardedAd>& _RewardedAdUnit = slots(FullScreen::Rewarded).units;
+
+    std::vector<std::shared_ptr<FullScreenAd>>& _rewardedIntertitialAd =
+        slots(FullScreen::RewardedInterstitial).ads;
+    std::vector<std::string>& RewardedInterstitialAdId = slots(FullScreen::RewardedInterstitial).ids;
+    std::vector<_RewardedInterstitalAd>& _RewardedInterstitalAdUnit =
+        slots(FullScreen::RewardedInterstitial).units;
 
     std::chrono::duration<double> TIMEOUT = std::chrono::hours(4);  // lifetime of a loaded app-open ad
     double _expireTime = 0.0;  // device local time (seconds, see Engine::localTime) when the ad goes stale
@@ -158,6 +172,11 @@ class AdmobManager : public Component {
     void OnAppStateChanged(AppState state);
     void RegisterEventHandlers(AppOpenAd& ad);
 
+    FullScreenSlots& slots(FullScreen format) { return fullScreen_[static_cast<std::size_t>(format)]; }
+    const FullScreenSlots& slots(FullScreen format) const {
+        return fullScreen_[static_cast<std::size_t>(format)];
+    }
+
   protected:
     void start() override;
     void onDestroy() override;
@@ -180,6 +199,23 @@ class AdmobManager : public Component {
     void logPaidEvent(const AdValue& value, const std::string& parameterValue);
     // Reports records without an Android id once, when the state is built outside test mode.
     void checkIds(const char* format, const std::vector<std::string>& ids);
+
+    // The effective ad-unit ids of `records`: the test unit in test mode, else each record's trimmed Android
+    // id.
+    std::vector<std::string> adUnitIds(const std::vector<_adUnit>& records, const char* testId) const;
+
+    // --- the full-screen formats on one road (admob_fullscreen.cpp), each told by its row of the table
+    enum class ShowOutcome { Refused, OutOfRange, Shown, NotReady };
+    void startFullScreen(FullScreen format);
+    void requestAndLoad(FullScreen format, int index);
+    void onLoaded(FullScreen format, int index, std::shared_ptr<FullScreenAd> ad, const LoadAdError* error);
+    // The guards, then the slot's ad shown with `onReward` when it can be, else `failed` and a new request;
+    // an index outside the slots is left to the caller, each format answering it in its own words.
+    ShowOutcome show(FullScreen format, int index, std::function<void(Reward)> onReward,
+                     const Action& failed);
+    void destroy(FullScreen format, int index);
+    // The memory gate and the status line of a format without records; true when the operation may go on.
+    bool hasUnits(FullScreen format, bool sayWhenNone);
 
     int appStateSubscription_ = 0;
     bool reportedMissingAnalytics_ = false;

@@ -173,10 +173,11 @@ void listAds(ScriptRunner& runner, const SimulatedAdsNetwork& network) {
         runner.print("ads", "no ads facade");
         return;
     }
+    const std::optional<bool>& sdk = AdmobManager::_isInitialized.get();
     runner.print("ads", std::string("sdk ") +
-                            (!AdmobManager::_isInitialized   ? "not started"
-                             : *AdmobManager::_isInitialized ? "initialised"
-                                                             : "initialising") +
+                            (!sdk   ? "not started"
+                             : *sdk ? "initialised"
+                                    : "initialising") +
                             (m->lowRam ? ", low RAM" : ""));
     for (std::size_t i = 0; i < m->_bannerViews.size(); ++i) {
         const BannerView* v = m->_bannerViews[i].get();

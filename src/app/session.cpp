@@ -7,17 +7,16 @@
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/replay_commands.h"
-#include "content/ads_services.h"
 #include "content/baked_meshes.h"
 #include "content/scenes.h"
-#include "menus/outside_pages.h"
 
 namespace hunt::app {
 
-// Every session sets them whole, so nothing of an earlier session's stays.
-void applyContentSettings(const GameSettings& game) {
-    outsidePages() = game.pages;
-    content::adsContentSettings().testMode = game.ads.testMode;
+content::ContentSettings contentSettings(const GameSettings& game) {
+    content::ContentSettings settings;
+    settings.pages = game.pages;
+    settings.ads.testMode = game.ads.testMode;
+    return settings;
 }
 
 std::filesystem::path defaultDataDir() {
@@ -42,7 +41,6 @@ std::unique_ptr<Session> Session::start(const SessionPlan& plan, LogHold& held, 
     config.realtime = plan.game.realtime;
     if (ReplayClock* clock = plan.clock) config.frameClock = [clock] { return clock->take(); };
     applyDeviceOptions(config, plan.game.ads);
-    applyContentSettings(plan.game);
     std::unique_ptr<Session> session(new Session(plan));
     session->engine_ = std::make_unique<Engine>(config);
     Engine& engine = *session->engine_;
@@ -57,7 +55,7 @@ std::unique_ptr<Session> Session::start(const SessionPlan& plan, LogHold& held, 
         held.release();
         return nullptr;
     }
-    content::registerScenes(engine);
+    content::registerScenes(engine, contentSettings(plan.game));
     engine.navigation().setBakedMeshes(content::bakedMeshes());
     engine.scenes().loadScene(0);
     return session;

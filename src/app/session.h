@@ -15,6 +15,7 @@
 #include "app/ad_services.h"
 #include "app/game_options.h"
 #include "app/session_recorder.h"
+#include "content/content_settings.h"
 #include "platform/engine.h"
 
 namespace hunt::app {
@@ -32,9 +33,9 @@ struct SessionPlan {
 // The user's data directory, as desktop systems lay it out; the store file lives in it.
 std::filesystem::path defaultDataDir();
 
-// The settings the content and the menus read while the scenes are built and played: the outside pages and
-// the ads' test mode. Session::start applies them; a harness that builds its own engine calls it itself.
-void applyContentSettings(const GameSettings& game);
+// The settings the content and the menus are built with: the outside pages and the ads' test mode.
+// Session::start registers the scenes with them; a harness that builds its own engine does the same.
+content::ContentSettings contentSettings(const GameSettings& game);
 
 // HUNT_LOG=1 (any value but empty or 0): every engine log line on standard error, not only the warnings.
 LogLevel consoleLogLevel();

@@ -11,11 +11,6 @@
 
 namespace hunt::content {
 
-AdsContentSettings& adsContentSettings() {
-    static AdsContentSettings settings;
-    return settings;
-}
-
 namespace {
 
 void buildAnalytics(Builder& b) {
@@ -24,8 +19,7 @@ void buildAnalytics(Builder& b) {
     analytics.addComponent<FirebaseAnalyticsHandler>();
 }
 
-void buildAds(Builder& b) {
-    const AdsContentSettings& settings = adsContentSettings();
+void buildAds(Builder& b, const AdsContentSettings& settings) {
     GameObject& root = b.object("AdsManager");
     root.addComponent<CanvasOrder>().sortingOrder = 90;  // the ad panels come up over the scene's UI
     Transform* r = &root.transform();
@@ -81,10 +75,10 @@ void buildAds(Builder& b) {
 
 }  // namespace
 
-void buildAdsServices(Builder& b) {
+void buildAdsServices(Builder& b, const AdsContentSettings& settings) {
     // Both sets survive scene loads; a second launch-scene load must not build a rival pair.
     if (!FireBaseInitializer::Instance) buildAnalytics(b);
-    if (!AdsController::Instance) buildAds(b);
+    if (!AdsController::Instance) buildAds(b, settings);
 }
 
 }  // namespace hunt::content

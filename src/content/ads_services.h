@@ -5,19 +5,10 @@
 // a later load of the launch scene finds them alive and builds no second set.
 
 #include "content/builder.h"
+#include "content/content_settings.h"
 
 namespace hunt::content {
 
-// Settings the run may change before the launch scene is built (the hunt command's options).
-struct AdsContentSettings {
-    bool testMode = true;
-    // Devices under this much memory get no ads at all: an ad's memory on such a phone costs more play
-    // than it earns.
-    bool stopShowingAdsOnLowEndDevices = true;
-    int minRamSizeGB = 1;
-};
-AdsContentSettings& adsContentSettings();
-
-void buildAdsServices(Builder& b);
+void buildAdsServices(Builder& b, const AdsContentSettings& settings);
 
 }  // namespace hunt::content

@@ -53,16 +53,17 @@ void buildAlertCanvas(Builder& b) {
 
 }  // namespace
 
-void buildLaunchScene(Engine& engine) {
+void buildLaunchScene(Engine& engine, const ContentSettings& settings) {
     Builder b(engine);
     // Advertising and analytics start here, at build index 0, so that they are running before the first
     // menu or level asks for a banner.
-    buildAdsServices(b);
+    buildAdsServices(b, settings.ads);
     buildAlertCanvas(b);
 
     GameObject& canvas = b.object("Canvas");
     Transform* c = &canvas.transform();
     SplashScript& splash = canvas.addComponent<SplashScript>();
+    splash.privacyPolicyUrl = settings.pages.splashPrivacyPolicy;
     b.image("SplashLogo", c, Picture{"Hunt logo"});
 
     GameObject& privacy = b.panel("PrivacyPanel", c, true);

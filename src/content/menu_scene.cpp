@@ -147,12 +147,13 @@ GameObject& buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel,
 
 }  // namespace
 
-void buildMainMenuScene(Engine& engine) {
+void buildMainMenuScene(Engine& engine, const ContentSettings& content) {
     Builder b(engine);
     GameObject& canvas = b.object("Canvas");
     canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
     Transform* c = &canvas.transform();
     MainNenu& menu = canvas.addComponent<MainNenu>();
+    menu.pages = content.pages;
     AudioSource& music = b.object("MenuMusic").addComponent<AudioSource>();
     music.clip = AudioClip{"Menu music", 16.f};
     music.loop = true;

@@ -42,10 +42,12 @@ bool isOwnStoreKey(std::string_view key) {
     return levelFlag(key);
 }
 
-void registerScenes(Engine& engine) {
+void registerScenes(Engine& engine, const ContentSettings& settings) {
     engine.prefs().setOwnKeys(isOwnStoreKey);
-    engine.scenes().registerScene(scene::kLaunch, "Launch", buildLaunchScene);
-    engine.scenes().registerScene(scene::kMainMenu, "Main menu", buildMainMenuScene);
+    engine.scenes().registerScene(scene::kLaunch, "Launch",
+                                  [settings](Engine& e) { buildLaunchScene(e, settings); });
+    engine.scenes().registerScene(scene::kMainMenu, "Main menu",
+                                  [settings](Engine& e) { buildMainMenuScene(e, settings); });
     engine.scenes().registerScene(scene::kMode1Levels, "Mode 1 levels", buildMode1LevelScene);
     engine.scenes().registerScene(scene::kMode2Levels, "Mode 2 levels", buildMode2LevelScene);
 }

@@ -24,8 +24,9 @@ class UIButtonHandler : public Component {
     float delayTime = 2.f;  // seconds of scaled time between the interstitial and the load
     Ref<Text> rewardincreased;
 
-    // The zero-based index of the current level within its mode; process-wide, never stored, 0 at start-up.
-    static inline int levelIndex = 0;
+    // The zero-based index of the current level within its mode; process-wide (one run of the game: see
+    // PerRun), never stored, 0 at start-up.
+    static inline PerRun<int> levelIndex;
 
     static constexpr float kBannerToInterstitialSeconds = 1.f;
     static constexpr int kRewardCash = 500;

@@ -61,15 +61,15 @@ void MainNenu::SettingOk() {
 }
 
 void MainNenu::PP() {
-    engine().application().OpenURL(outsidePages().menuPrivacyPolicy);
+    engine().application().OpenURL(pages.menuPrivacyPolicy);
 }
 
 void MainNenu::RS() {
-    engine().application().OpenURL(outsidePages().storePage(engine().application().identifier));
+    engine().application().OpenURL(pages.storePage(engine().application().identifier));
 }
 
 void MainNenu::MoreGame() {
-    engine().application().OpenURL(outsidePages().developerPage);
+    engine().application().OpenURL(pages.developerPage);
 }
 
 void MainNenu::VideoReword() {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "menus/outside_pages.h"
 #include "platform/engine.h"
 
 namespace hunt {
@@ -15,6 +16,7 @@ class MainNenu : public Component {
     Ref<GameObject> ExitPanel;
     Ref<GameObject> SettingPanel;
     Ref<GameObject> MainMenuPanel;
+    OutsidePages pages;  // the links' addresses: settings, given by the content
 
     static constexpr int kVideoRewardCash = 1000;
 

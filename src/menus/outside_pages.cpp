@@ -4,11 +4,6 @@
 
 namespace hunt {
 
-OutsidePages& outsidePages() {
-    static OutsidePages pages;
-    return pages;
-}
-
 std::string OutsidePages::storePage(const std::string& identifier) const {
     std::string encoded;
     for (unsigned char c : identifier) {

@@ -1,7 +1,8 @@
 #pragma once
 // The addresses of the outside pages the menus open: the privacy policy (one link on the splash screen, one
 // in the main menu), the store's app-details address and the developer's store page. They are settings
-// (`hunt --privacy-url` and friends set them at start-up); the defaults point at the game's own site.
+// (`hunt --privacy-url` and friends), which the content hands the menus as it builds them; the defaults point
+// at the game's own site.
 
 #include <string>
 
@@ -17,8 +18,5 @@ struct OutsidePages {
     // value of its `id` query parameter (percent-encoded, so an odd identifier cannot add parameters).
     std::string storePage(const std::string& identifier) const;
 };
-
-// The process's settings, read when a page is opened.
-OutsidePages& outsidePages();
 
 }  // namespace hunt

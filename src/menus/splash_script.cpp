@@ -21,7 +21,7 @@ void SplashScript::Accept() {
 }
 
 void SplashScript::Privacy() {
-    engine().application().OpenURL(outsidePages().splashPrivacyPolicy);
+    engine().application().OpenURL(privacyPolicyUrl);
 }
 
 Coroutine SplashScript::delayForLoad() {

@@ -2,6 +2,9 @@
 // The launch scene's splash screen: asks once per installation for the privacy acceptance, then shows the
 // loading indicator and moves on to the main menu 5 seconds later.
 
+#include <string>
+
+#include "menus/outside_pages.h"
 #include "platform/engine.h"
 
 namespace hunt {
@@ -10,6 +13,7 @@ class SplashScript : public Component {
   public:
     Ref<GameObject> PrivacyPanel;
     Ref<GameObject> Loading;
+    std::string privacyPolicyUrl = OutsidePages{}.splashPrivacyPolicy;  // a setting, given by the content
 
     static constexpr const char* kPrivacyKey = "Privacy";
     static constexpr float kLoadDelaySeconds = 5.f;  // scaled time from acceptance to the main menu

@@ -11,6 +11,7 @@
 // (platform/ads/simulated_network.h); with none attached a load or an initialisation never completes and
 // one error says why.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -121,6 +122,8 @@ enum class AppState { Background, Foreground };
 std::string_view appStateName(AppState state);
 
 enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+// The number of formats, for whatever keeps something per format.
+inline constexpr std::size_t kAdFormatCount = static_cast<std::size_t>(AdFormat::AppOpen) + 1;
 std::string_view adFormatName(AdFormat format);
 
 class MobileAds {

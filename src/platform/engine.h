@@ -19,6 +19,7 @@
 #include "platform/engine/mixer.h"
 #include "platform/engine/nav_mesh_agent.h"
 #include "platform/engine/navigation.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/pointer_events.h"
 #include "platform/engine/prefs_store.h"

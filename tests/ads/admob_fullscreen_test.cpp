@@ -153,7 +153,7 @@ TEST_F(FullScreen, OverlappingRequestsKeepTheLastAdAndDestroyTheOneItReplaces) {
     w.seconds(0.5);
     w.manager().RequestAndLoadInterstitialAd(0);  // the slot is still empty: nothing to destroy
     ASSERT_TRUE(w.runUntil([&] { return w.manager()._interstitialAd[0] != nullptr; }));
-    const std::shared_ptr<InterstitialAd> first = w.manager()._interstitialAd[0];
+    const std::shared_ptr<FullScreenAd> first = w.manager()._interstitialAd[0];
     w.seconds(0.6);
     ASSERT_NE(w.manager()._interstitialAd[0], nullptr);
     EXPECT_NE(w.manager()._interstitialAd[0], first);

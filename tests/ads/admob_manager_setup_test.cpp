@@ -78,7 +78,7 @@ TEST(AdmobManagerSetup, ConsentUpdateFailureOnAFirstRunLeavesTheSdkAlone) {
     EXPECT_EQ(w.log().count(LogLevel::Warning, "Failed to gather consent with error: Network unreachable."),
               1);
     EXPECT_EQ(w.network().initializeCalls(), 0);
-    EXPECT_FALSE(AdmobManager::_isInitialized.has_value());
+    EXPECT_FALSE(AdmobManager::_isInitialized->has_value());
     EXPECT_EQ(w.network().loadRequests(AdFormat::Interstitial), 0);
 }
 
@@ -156,7 +156,7 @@ TEST(AdmobManagerSetup, InitialisationFailureLeavesNoStateAndRequestsNothing) {
     w.build();
     w.seconds(12.0);
     EXPECT_EQ(w.log().count(LogLevel::Warning, "Google Mobile Ads initialization failed."), 1);
-    EXPECT_FALSE(AdmobManager::_isInitialized.has_value());
+    EXPECT_FALSE(AdmobManager::_isInitialized->has_value());
     EXPECT_EQ(w.network().loadRequests(AdFormat::Interstitial), 0);
     EXPECT_EQ(w.network().loadRequests(AdFormat::AppOpen), 0);
 }
@@ -185,11 +185,38 @@ TEST(AdmobManagerSetup, EmptyRecordsStartAndRequestNothing) {
         m._RewardedInterstitalAdUnit.clear();
     });
     w.seconds(12.0);
-    EXPECT_EQ(AdmobManager::_isInitialized, true);
+    EXPECT_EQ(AdmobManager::_isInitialized.get(), true);
     EXPECT_TRUE(w.manager()._bannerViews.empty());
     EXPECT_EQ(w.network().loadRequests(AdFormat::Interstitial), 0);
     EXPECT_EQ(w.network().loadRequests(AdFormat::Rewarded), 0);
     EXPECT_EQ(w.network().loadRequests(AdFormat::RewardedInterstitial), 0);
+}
+
+}  // namespace
+}  // namespace hunt::test
+
+namespace hunt::test {
+namespace {
+
+// The SDK state is one per process, and a process is one run of the game: a world made after another
+// starts the SDK afresh, with no hand reset in between, while inside a run the state outlives the manager.
+TEST(AdmobManagerSetup, TheSdkStateLastsTheRunAndTheNextRunStartsTheSdkAgain) {
+    {
+        AdsWorld first;
+        first.build();
+        ASSERT_TRUE(first.runUntil([&] { return AdmobManager::_isInitialized == true; }));
+        GameObject* manager = first.engine().find("Ads");
+        ASSERT_NE(manager, nullptr);
+        first.engine().destroy(*manager);
+        first.frames(2);
+        EXPECT_EQ(AdmobManager::_isInitialized.get(), true);
+    }
+    AdsWorld second;
+    EXPECT_FALSE(AdmobManager::_isInitialized->has_value());
+    second.build();
+    ASSERT_TRUE(second.runUntil([&] { return AdmobManager::_isInitialized == true; }));
+    EXPECT_EQ(second.network().initializeCalls(), 1);
+    EXPECT_EQ(second.log().count("Google Mobile Ads Initializing."), 1);
 }
 
 }  // namespace

@@ -18,9 +18,6 @@ namespace hunt::test {
 namespace {
 
 std::string demoTimeline(bool bakedMeshes) {
-    UIButtonHandler::levelIndex = 0;
-    AlertMessage::instance.reset();
-    AdmobManager::_isInitialized.reset();
     World w;
     std::string error;
     auto services = app::AdServices::create(w.engine(), 1, app::AdsOptions{}, error);
@@ -34,8 +31,6 @@ std::string demoTimeline(bool bakedMeshes) {
     options.network = &services->network();
     options.analytics = &services->analytics();
     EXPECT_EQ(app::runDemo(w.engine(), out, options), 0);
-    UIButtonHandler::levelIndex = 0;
-    AdmobManager::_isInitialized.reset();
     return out.str();
 }
 
@@ -53,7 +48,6 @@ TEST(DemoRepeat, TheMeshesBakedWithTheGameAreWhatTheLevelsBakeToNow) {
         SCOPED_TRACE(scene);
         World w;
         content::registerScenes(w.engine());
-        UIButtonHandler::levelIndex = 0;
         w.engine().scenes().loadScene(scene);
         w.frames(1);
         int found = 0;
@@ -67,7 +61,6 @@ TEST(DemoRepeat, TheMeshesBakedWithTheGameAreWhatTheLevelsBakeToNow) {
         });
         EXPECT_GE(found, 2);
     }
-    UIButtonHandler::levelIndex = 0;
 }
 
 }  // namespace

@@ -72,9 +72,6 @@ TEST(DemoTimeline, FullScreenAdsLastExactlyFiveSecondsAndAnalyticsTimesAreWholeF
 // says when the deer gets in and when the level-failed panel comes up, 2 s later, before the autopilot
 // restarts. In-process, with the autopilot's safety stop well before the demo's end.
 TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
-    UIButtonHandler::levelIndex = 0;
-    AlertMessage::instance.reset();
-    AdmobManager::_isInitialized.reset();
     World w;
     app::AdsOptions ads;
     ads.adSettings = {"interstitial:on-screen=20"};
@@ -101,9 +98,6 @@ TEST(DemoTimeline, APreyInTheFailureZoneAndTheFailedLevelHaveTheirLines) {
         return std::stod(timeline.substr(timeline.rfind('\n', at) + 1));
     };
     EXPECT_NEAR(stampBefore(failed) - stampBefore(reached), 2.0, 1e-9);
-    // The process-wide state this run left behind, for whatever runs next in this process.
-    UIButtonHandler::levelIndex = 0;
-    AdmobManager::_isInitialized.reset();
 }
 
 }  // namespace

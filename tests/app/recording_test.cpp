@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/hunt_process.h"
@@ -95,6 +96,34 @@ TEST_F(Recording, AScriptedSessionReplaysWithTheSameLogAndStoreAndRecordsAgainTh
                       std::string::npos,
                   !timed);
     }
+}
+
+// The outside pages the command line names are the ones the splash screen and the menu open, and a
+// recording carries them into its replay, where the command line names none.
+TEST_F(Recording, TheCommandLinesPagesReachTheMenusAndTheReplay) {
+    const std::string pages =
+        "--privacy-url https://p.example/pp --store-url 'https://s.example/d?hl=en' "
+        "--developer-url https://d.example/dev ";
+    const HuntRun played =
+        runText(pages + "--record " + quoted(file("pages.hunt")),
+                "frames 1\npress PrivacyPolicyButton\nwait 6\npress PrivacyAcceptButton\nwait 1\n"
+                "press LoadingContinueButton\nframes 3\n"
+                "press PrivacyPolicyButton\npress RateUsButton\npress MoreGamesButton\n",
+                "played");
+    ASSERT_EQ(played.code, 0) << played.out;
+    std::vector<std::string> opened;
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (const auto at = line.find("Open address: "); at != std::string::npos)
+            opened.push_back(line.substr(at));
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "Open address: https://p.example/pp", "Open address: https://p.example/pp",
+                          "Open address: https://s.example/d?hl=en&id=com.huntgame.hunt",
+                          "Open address: https://d.example/dev"}));
+    const HuntRun replayed = run("", file("pages.hunt"), "replayed");
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(logLines(replayed.out), logLines(played.out));
 }
 
 // A second session, from what the first saved (progress, settings, the consent decision), replays from the

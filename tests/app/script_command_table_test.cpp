@@ -70,7 +70,6 @@ std::set<std::string> documentedCommands(std::istream& doc, std::string& problem
 }
 
 std::set<std::string> registeredCommands() {
-    AdmobManager::_isInitialized.reset();
     World w;
     std::string error;
     auto services = app::AdServices::create(w.engine(), 1, app::AdsOptions{}, error);
@@ -82,7 +81,6 @@ std::set<std::string> registeredCommands() {
     app::HeadlessTouch touch(w.engine(), [] { return false; });
     app::addTouchCommands(runner, touch);
     const std::vector<std::string> names = runner.commandNames();
-    AdmobManager::_isInitialized.reset();
     return {names.begin(), names.end()};
 }
 

@@ -18,12 +18,7 @@ namespace {
 
 class LaunchScene : public ::testing::Test {
   protected:
-    LaunchScene() {
-        AdmobManager::_isInitialized.reset();
-        UIButtonHandler::levelIndex = 0;
-        content::registerScenes(w.engine());
-    }
-    ~LaunchScene() override { AdmobManager::_isInitialized.reset(); }
+    LaunchScene() { content::registerScenes(w.engine()); }
     // A click on the active button of that name, as the player makes it.
     bool press(const std::string& name) {
         for (GameObject* o : w.engine().allObjects()) {

@@ -25,7 +25,6 @@ class RiverBend : public ContentScenes {
   protected:
     void SetUp() override {
         ContentScenes::SetUp();
-        UIButtonHandler::levelIndex = 0;
         load(scene::kMode2Levels);
     }
     AI& npc(const std::string& name) {

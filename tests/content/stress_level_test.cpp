@@ -60,7 +60,6 @@ TEST(StressLevel, ItsGroundGrowsWithTheCrowdAndHoldsEverySpotWithRoomToSpare) {
 std::vector<std::uint64_t> hashesOfARun(int npcs, bool fighting, int frames) {
     test::World w;
     content::registerStressScene(w.engine(), npcs, fighting);
-    UIButtonHandler::levelIndex = 0;
     w.engine().scenes().loadScene(content::kStressSceneIndex);
     std::vector<std::uint64_t> hashes;
     for (int i = 0; i < frames; ++i) {
@@ -89,7 +88,6 @@ TEST(StressLevel, NeighboursFightWhenTheirSidesAlternateAndNobodyFightsWhenCalm)
         SCOPED_TRACE(fighting ? "fighting" : "calm");
         test::World w;
         content::registerStressScene(w.engine(), 50, fighting);
-        UIButtonHandler::levelIndex = 0;
         w.engine().scenes().loadScene(content::kStressSceneIndex);
         w.seconds(4.0);
         int attacking = 0, dead = 0, onMesh = 0;

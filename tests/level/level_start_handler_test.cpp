@@ -16,7 +16,6 @@ class BriefingTest : public ::testing::Test {
     Button* ok = nullptr;
 
     void SetUp() override { UIButtonHandler::levelIndex = 1; }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
 
     // Panels: HUD active, Map inactive, a null entry, Controls active.
     void build(bool withInfo, bool withOk) {

@@ -20,13 +20,11 @@ class LevelNavigationTest : public ::testing::Test {
     Ref<GameObject> pausePanel;
 
     void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
         auto& scenes = w.engine().scenes();
         scenes.registerScene(scene::kMainMenu, "Menu", [this](Engine& e) { buildMenu(e); });
         scenes.registerScene(scene::kMode1Levels, "Mode 1", [this](Engine& e) { buildLevel(e); });
         scenes.registerScene(scene::kMode2Levels, "Mode 2", [this](Engine& e) { buildLevel(e); });
     }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
 
     void load(int index) {
         w.engine().scenes().loadScene(index);
@@ -187,7 +185,6 @@ TEST_F(LevelNavigationTest, SkipBeforeTheLastLevelMarksItDoneAndAdvances) {
 }
 
 TEST_F(LevelNavigationTest, NextPressedTwiceAdvancesTwiceCheckingTheBoundEachTime) {
-    UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     nav().LoadNextLevel();
     nav().LoadNextLevel();

@@ -18,7 +18,6 @@ class AlertTest : public ::testing::Test {
     RectTransform* canvas = nullptr;
 
     void SetUp() override {
-        AlertMessage::instance.reset();
         w.loadScene(0, [this](Engine& e) { build(e); });
         w.frames(1);
     }

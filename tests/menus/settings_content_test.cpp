@@ -32,12 +32,6 @@ class SettingsContent : public ::testing::Test {
     }
     EngineConfig onDisk() { return onDisk(dir); }
 
-    void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-    }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
-
     // An earlier run's store on disk, then a fresh start of the game over it.
     void startWithStore(const std::function<void(PrefsStore&)>& fill) {
         PrefsStore& prefs = w.engine().prefs();

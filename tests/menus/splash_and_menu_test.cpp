@@ -82,7 +82,7 @@ TEST_F(SplashTest, AFirstRunWaitsForAcceptanceAndALaterRunGoesStraightOn) {
 
 TEST_F(SplashTest, OnlyAPrivacyFlagOfOneSkipsThePanelAndThePolicyLinkOpensItsAddress) {
     splash->Privacy();
-    EXPECT_EQ(w.engine().application().openedUrls().back(), outsidePages().splashPrivacyPolicy);
+    EXPECT_EQ(w.engine().application().openedUrls().back(), splash->privacyPolicyUrl);
     w.engine().prefs().setInt("Privacy", 2);
     w.engine().scenes().loadScene(scene::kLaunch);
     w.frames(1);
@@ -164,8 +164,7 @@ TEST_F(MenuTest, TwoGrantedVideosAddTwoThousandAndAVideoWithoutAFacadeDoesNothin
 }
 
 TEST_F(MenuTest, OutsidePagesOpenTheirSettings) {
-    OutsidePages& pages = outsidePages();
-    const OutsidePages saved = pages;
+    OutsidePages& pages = menu->pages;
     pages.menuPrivacyPolicy = "https://a.example/pp";
     pages.storeAppDetails = "https://s.example/details";
     pages.developerPage = "https://s.example/dev";
@@ -173,7 +172,6 @@ TEST_F(MenuTest, OutsidePagesOpenTheirSettings) {
     menu->PP();
     menu->RS();
     menu->MoreGame();
-    pages = saved;
     EXPECT_EQ(w.engine().application().openedUrls(),
               (std::vector<std::string>{"https://a.example/pp", "https://s.example/details?id=com.test.app",
                                         "https://s.example/dev"}));

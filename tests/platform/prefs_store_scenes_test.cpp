@@ -15,12 +15,7 @@ namespace {
 
 class StoreInTheScenes : public ::testing::Test {
   protected:
-    void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-        content::registerScenes(w_.engine());
-    }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
+    void SetUp() override { content::registerScenes(w_.engine()); }
 
     static EngineConfig withDataDir(const test::TempDir& dir) {
         EngineConfig config;

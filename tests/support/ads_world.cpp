@@ -6,8 +6,6 @@ namespace hunt::test {
 
 AdsWorld::AdsWorld(AdsSetup setup)
     : world_(std::make_unique<World>(setup.engine)), buildAnalytics_(setup.buildAnalytics) {
-    // The SDK state is one per process; every test starts a fresh process as far as it can tell.
-    AdmobManager::_isInitialized.reset();
     network_ = std::make_unique<SimulatedAdsNetwork>(world_->engine(), setup.network);
     consent_ = std::make_unique<SimulatedConsent>(world_->engine(), setup.consent);
     analytics_ = std::make_unique<SimulatedAnalytics>(world_->engine(), setup.analytics);
@@ -16,7 +14,6 @@ AdsWorld::AdsWorld(AdsSetup setup)
 AdsWorld::~AdsWorld() {
     // The engine goes first: its teardown runs destruction hooks that still talk to the SDKs.
     world_.reset();
-    AdmobManager::_isInitialized.reset();
 }
 
 void AdsWorld::build(std::function<void(AdmobManager&, AdsController&)> configure) {

@@ -1,6 +1,6 @@
 #pragma once
-// A fixture for tests of the authored scenes: the game's scenes registered on a fresh engine, with the
-// process-wide level index and alert panel reset around each test.
+// A fixture for tests of the authored scenes: the game's scenes registered on a fresh engine (a fresh run,
+// so the level index starts at 0), with the alert panel reset.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,7 @@ class ContentScenes : public ::testing::Test {
     World w;
     int framesAfterLoad = 1;  // frames run after a load, so that the scene's starts have happened
 
-    void SetUp() override {
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-        content::registerScenes(w.engine());
-    }
-    void TearDown() override { UIButtonHandler::levelIndex = 0; }
+    void SetUp() override { content::registerScenes(w.engine()); }
     void load(int index) {
         w.engine().scenes().loadScene(index);
         w.frames(framesAfterLoad);

@@ -29,15 +29,7 @@ namespace hunt::test {
 
 class GameRoad : public ::testing::Test {
   protected:
-    explicit GameRoad(EngineConfig config = {}) : w(std::move(config)) {
-        AdmobManager::_isInitialized.reset();
-        UIButtonHandler::levelIndex = 0;
-        AlertMessage::instance.reset();
-    }
-    ~GameRoad() override {
-        UIButtonHandler::levelIndex = 0;
-        AdmobManager::_isInitialized.reset();
-    }
+    explicit GameRoad(EngineConfig config = {}) : w(std::move(config)) {}
 
     // The run's network, from --ad settings; then the launch scene, as `hunt` starts it.
     void start(std::initializer_list<const char*> settings = {}, bool pauseBehindAds = false) {
@@ -62,7 +54,6 @@ class GameRoad : public ::testing::Test {
         consent.reset();
         analytics.reset();
         w.restart();
-        AdmobManager::_isInitialized.reset();
     }
     bool press(const std::string& name) {
         for (GameObject* o : w.engine().allObjects()) {

@@ -130,7 +130,6 @@ TEST_F(InputBridgeTest, DraggingASliderMovesItAsSlideDoes) {
 }
 
 TEST_F(InputBridgeTest, KeysClickTheirButtonsAndTheControlsReachThePlayerOnlyInPlay) {
-    UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     w.seconds(2.5);  // the briefing's OK is up after 2 seconds
     frame();
@@ -154,7 +153,6 @@ TEST_F(InputBridgeTest, KeysClickTheirButtonsAndTheControlsReachThePlayerOnlyInP
 }
 
 TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandThroughTheCrosshair) {
-    UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     // Deer 3 stands 10 m right and 26 m ahead of the start, its body 0.85 m up.
     LookController* look = w.engine().findObjectOfType<LookController>();
@@ -179,7 +177,6 @@ TEST_F(InputBridgeTest, AShotGoesThroughTheWeaponInHandThroughTheCrosshair) {
 // A dialogue that is up takes the input meant for it: the keys and the clicks of what lies under it reach
 // nothing, and the paused game shows its pause panel without the HUD.
 TEST_F(InputBridgeTest, ADialogueTakesTheInputMeantForItAndNothingUnderItTakesAny) {
-    UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     w.seconds(2.5);
     frame();
@@ -319,7 +316,6 @@ TEST_F(InputBridgeTest, ABannerTakesTheClickThatLandsOnItAndTheButtonUnderItNone
 // The mouse and keys in play, recorded as the player's input and replayed into the same level on another
 // engine, bring the player to the same place, looking the same way, with the same shots fired.
 TEST_F(InputBridgeTest, ControlsInPlayRecordedAndReplayedLeadToTheSamePlayer) {
-    UIButtonHandler::levelIndex = 0;
     load(scene::kMode1Levels);
     w.seconds(2.5);
     const TempDir dir;

@@ -2,8 +2,8 @@
 
 namespace hunt {
 
-std::array<AdFormatBehaviour, 5> defaultAdFormats() {
-    std::array<AdFormatBehaviour, 5> formats{};
+std::array<AdFormatBehaviour, kAdFormatCount> defaultAdFormats() {
+    std::array<AdFormatBehaviour, kAdFormatCount> formats{};
     formats[static_cast<std::size_t>(AdFormat::AppOpen)].lifetimeSeconds = 4.0 * 3600.0;
     return formats;
 }

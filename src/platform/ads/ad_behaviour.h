@@ -58,7 +58,7 @@ struct AdFormatBehaviour {
 
 // The network's defaults per format, indexed by AdFormat. App-open ads live four hours, as the network's
 // app-open units do; the other full-screen formats one hour.
-std::array<AdFormatBehaviour, 5> defaultAdFormats();
+std::array<AdFormatBehaviour, kAdFormatCount> defaultAdFormats();
 
 // The settings of a behaviour, one bit each in a patch.
 enum class AdKey : std::uint8_t {
@@ -93,7 +93,8 @@ struct AdBehaviourPatch {
 inline constexpr std::uint8_t adFormatBit(AdFormat format) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(format));
 }
-inline constexpr std::uint8_t kAllAdFormats = 0x1f;
+inline constexpr std::uint8_t kAllAdFormats = (1u << kAdFormatCount) - 1;
+static_assert(kAdFormatCount <= 8, "one bit per format in a byte");
 
 // One change of behaviour for some formats: always (the run's base behaviour) or over [from, to) seconds
 // of real time. Entries apply in order, later over earlier.

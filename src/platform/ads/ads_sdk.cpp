@@ -19,6 +19,7 @@ void loadFormat(AdFormat format, const std::string& adUnitId,
     if (!n) return;
     n->loadFullScreen(
         format, adUnitId,
+        [](const std::string& id) -> std::shared_ptr<FullScreenAd> { return std::make_shared<T>(id); },
         [onLoaded = std::move(onLoaded)](std::shared_ptr<FullScreenAd> ad, const LoadAdError* e) {
             if (onLoaded) onLoaded(std::static_pointer_cast<T>(std::move(ad)), e);
         });

@@ -218,11 +218,12 @@ void SimulatedAdsNetwork::setOnScreen(FullScreenAd* ad, std::shared_ptr<FullScre
 // ---------------------------------------------------------------- full-screen formats
 
 void SimulatedAdsNetwork::loadFullScreen(
-    AdFormat format, const std::string& adUnitId,
+    AdFormat format, const std::string& adUnitId, std::shared_ptr<FullScreenAd> (*make)(const std::string&),
     std::function<void(std::shared_ptr<FullScreenAd>, const LoadAdError*)> deliver) {
     warnIfEarly(format);
     const LoadOutcome outcome = request(format, adUnitId, nullptr);
-    queue().schedule(outcome.latencySeconds, [this, format, adUnitId, outcome, deliver = std::move(deliver)] {
+    queue().schedule(outcome.latencySeconds, [this, format, adUnitId, outcome, make,
+                                              deliver = std::move(deliver)] {
         if (outcome.refusal || !outcome.filled) {
             if (!outcome.refusal && outcome.failure == LoadFailure::Empty) {
                 countFailure(format, failureReason(outcome.failure));
@@ -236,16 +237,7 @@ void SimulatedAdsNetwork::loadFullScreen(
             deliver(nullptr, &error);
             return;
         }
-        std::shared_ptr<FullScreenAd> ad;
-        switch (format) {
-            case AdFormat::Interstitial: ad = std::make_shared<InterstitialAd>(adUnitId); break;
-            case AdFormat::Rewarded: ad = std::make_shared<RewardedAd>(adUnitId); break;
-            case AdFormat::RewardedInterstitial:
-                ad = std::make_shared<RewardedInterstitialAd>(adUnitId);
-                break;
-            case AdFormat::AppOpen: ad = std::make_shared<AppOpenAd>(adUnitId); break;
-            case AdFormat::Banner: return;
-        }
+        std::shared_ptr<FullScreenAd> ad = make(adUnitId);
         ad->responseInfo_ = {"sim-" + std::to_string(nextResponse_++), "SimulatedAdapter"};
         ad->expiresAt_ = engine_.localTime() + outcome.lifetimeSeconds;
         ++report_[index(format)].fills;

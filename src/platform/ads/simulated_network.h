@@ -53,7 +53,7 @@ struct AdsNetworkConfig {
     double initLatencySeconds = 0.25;
     bool initFails = false;
     // Indexed by AdFormat: the base behaviour, which the schedule changes for its periods.
-    std::array<AdFormatBehaviour, 5> formats = defaultAdFormats();
+    std::array<AdFormatBehaviour, kAdFormatCount> formats = defaultAdFormats();
     std::vector<AdScheduleEntry> schedule;
     bool eventsOffMainThread = false;
     // Honour the game's wish to be paused while a full-screen ad covers it. The SDK honours it on iOS only;
@@ -156,8 +156,10 @@ class SimulatedAdsNetwork : public AttachedService<SimulatedAdsNetwork> {
         return appStateChanged_.add(std::move(handler));
     }
     void unsubscribeAppState(int id) { appStateChanged_.remove(id); }
-    // Loads a full-screen ad; `deliver` receives the ad or the error (or neither).
+    // Loads a full-screen ad, made by `make` when the network fills the request; `deliver` receives the ad
+    // or the error (or neither).
     void loadFullScreen(AdFormat format, const std::string& adUnitId,
+                        std::shared_ptr<FullScreenAd> (*make)(const std::string& adUnitId),
                         std::function<void(std::shared_ptr<FullScreenAd>, const LoadAdError*)> deliver);
     void loadBanner(BannerView& view);
     void show(FullScreenAd& ad, std::function<void(Reward)> onReward);
@@ -219,10 +221,10 @@ class SimulatedAdsNetwork : public AttachedService<SimulatedAdsNetwork> {
     SdkEvent<AppState> appStateChanged_;
     FullScreenAd* onScreen_ = nullptr;
     std::shared_ptr<FullScreenAd> onScreenHold_;
-    std::array<AdFormatReport, 5> report_{};
-    std::array<std::vector<double>, 5> loadRequestTimes_{};
-    std::array<std::deque<double>, 5> throttleWindow_{};  // times of the requests let through
-    std::array<std::deque<double>, 5> capWindow_{};       // times of the impressions
+    std::array<AdFormatReport, kAdFormatCount> report_{};
+    std::array<std::vector<double>, kAdFormatCount> loadRequestTimes_{};
+    std::array<std::deque<double>, kAdFormatCount> throttleWindow_{};  // times of the requests let through
+    std::array<std::deque<double>, kAdFormatCount> capWindow_{};       // times of the impressions
     std::function<void(const AdActivity&)> observer_;
     std::vector<AdActivity> activities_;
     std::unique_ptr<AdEventThread> thread_;

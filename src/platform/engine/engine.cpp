@@ -11,6 +11,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/log.h"
 #include "platform/engine/navigation.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/session_observer.h"
 
@@ -69,6 +70,7 @@ Engine::Engine(EngineConfig config)
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<Navigation>(*this)),
       device_(config_.device) {
+    beginRun();
     application_.onQuit = [this] { quit(); };
 }
 
