@@ -14,9 +14,11 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
     q.shadows = shadowsOn;
     switch (step) {
         // A software rasteriser pays for every pixel, and a phone's GPU for every pixel of its large screen:
-        // the steps draw the world at 720, 810 and 900 lines at most and stretch it over a taller window
+        // the upper steps draw the world at 810 and 900 lines at most and stretch it over a taller window
         // (the UI is drawn after, at the window's own pixels, and stays sharp); a 1080-line window then
         // costs the top step about what a 900-line one does, and the top step still draws the most pixels.
+        // The lowest step draws every pixel: its pixels read no texture, so the stretch's one fetch a
+        // window pixel cost it about what drawing fewer saved (its menu ran slower stretched from 720).
         // A shadow map costs the texels its casters cover and a soft (four-test) fetch a pixel: 1024 texels
         // a side at both steps with shadows, soft only at the top.
         case GraphicsStep::Smooth:
@@ -26,7 +28,6 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
             q.skyFaceSize = 256;
             q.coarsePixels = 24.f;
             q.skipPixels = 0.75f;
-            q.worldLines = 720;
             break;
         case GraphicsStep::High:
             q.shadowMapSize = 1024;

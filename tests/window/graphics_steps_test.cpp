@@ -113,7 +113,7 @@ TEST_F(GraphicsStepsTest, TheLowestStepShadesTheLeastAndEachStepCapsTheWorldsPix
         const char* button;
         int lines;  // the world's height in the 960-pixel window
     };
-    const Step steps[] = {{0, "Smooth", 720}, {1, "High", 810}, {2, "Ultra", 900}};
+    const Step steps[] = {{0, "Smooth", 960}, {1, "High", 810}, {2, "Ultra", 900}};
     std::vector<Shading> small;
     std::vector<Shading> tall;
     for (const Step& s : steps) {
@@ -132,15 +132,15 @@ TEST_F(GraphicsStepsTest, TheLowestStepShadesTheLeastAndEachStepCapsTheWorldsPix
     for (const auto* frames : {&small, &tall}) {
         const std::vector<Shading>& f = *frames;
         const char* where = frames == &small ? "the test's window" : "the tall window";
-        // The lowest step reads no texture over the world and the sky, only in the stretch (4 texels a
-        // window pixel); each step above reads clearly more.
+        // The lowest step reads no texture over the world and the sky; each step above reads clearly more.
         EXPECT_GT(f[1].texels, f[0].texels * 5 / 4) << where;
         EXPECT_GT(f[2].texels, f[1].texels * 5 / 4) << where;
         // ... and shades no more fragments than they do (the steps above add the shadow map's).
         EXPECT_LE(f[0].fragments, f[1].fragments * 21 / 20) << where;
         EXPECT_LE(f[0].fragments, f[2].fragments * 21 / 20) << where;
     }
-    EXPECT_EQ(small[0].texels, 0) << "nothing stretched, no shadows: no fetch at the lowest step";
+    EXPECT_EQ(small[0].texels, 0) << "no shadows, no mottle: no fetch at the lowest step";
+    EXPECT_EQ(tall[0].texels, 0) << "and nothing stretched";
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(RenderPlanTest, EachStepUpAsksForMore) {
     EXPECT_LT(high.shadowRange, ultra.shadowRange);
     EXPECT_FALSE(high.softShadows);
     EXPECT_TRUE(ultra.softShadows);
-    EXPECT_LT(smooth.worldLines, high.worldLines);
+    EXPECT_EQ(smooth.worldLines, 0);
+    EXPECT_GT(high.worldLines, 0);
     EXPECT_LT(high.worldLines, ultra.worldLines);
 }
 
