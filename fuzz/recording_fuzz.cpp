@@ -25,12 +25,12 @@
 #include "app/recording.h"
 #include "app/replay_commands.h"
 #include "app/script_runner.h"
+#include "app/session.h"
 #include "app/session_recorder.h"
 #include "content/baked_meshes.h"
 #include "content/scenes.h"
 #include "level/ui_button_handler.h"
 #include "menus/alert_message.h"
-#include "menus/outside_pages.h"
 #include "platform/engine.h"
 #include "platform/engine/prefs_format.h"
 
@@ -88,7 +88,6 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
     UIButtonHandler::levelIndex = 0;
     AlertMessage::instance.reset();
     AdmobManager::_isInitialized.reset();
-    outsidePages() = header.pages;
 
     EngineConfig config;
     config.dataDir = data;
@@ -100,7 +99,7 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
         config.frameClock = [&clock] { return clock->take(); };
     }
     applyDeviceOptions(config, header.ads);
-    applyContentOptions(header.ads);
+    applyContentSettings(header);
     Engine engine(config);
     if (!mustPlay) {
         // The store the header names loads unchanged from the directory made for it.
@@ -131,7 +130,7 @@ std::optional<Played> replay(const std::string& body, const RecordingHeader& hea
         }
         if (!mustPlay && framesAsked(commands) > kMaxFrames) return std::nullopt;
         auto recorder =
-            SessionRecorder::open(recordTo.string(), sessionHeader(engine, *services, header.ads), error);
+            SessionRecorder::open(recordTo.string(), sessionHeader(engine, *services, header), error);
         if (!recorder) fail("cannot record", error);
         recorder->attach(engine);
         runner.setObserver(recorder.get());

@@ -11,7 +11,6 @@
 #include "app/ad_report.h"
 #include "app/options.h"
 #include "app/script_runner.h"
-#include "content/ads_services.h"
 #include "level/progress.h"
 #include "platform/engine.h"
 
@@ -97,52 +96,6 @@ std::string onOff(bool b) {
 
 }  // namespace
 
-void addAdsOptions(CLI::App& app, AdsOptions& o) {
-    app.add_option(
-        "--ad", o.adSettings,
-        "Simulated ad network per format, FORMAT[@FROM-TO]:key=value,... (FORMAT banner, interstitial, "
-        "rewarded, rewarded-interstitial, app-open or all; @FROM-TO limits it to that period of real time in "
-        "seconds, @FROM- to the end; keys fill 0-1, latency S, error no-fill|network|none, watched yes|no, "
-        "open-fails yes|no, on-screen S, micros N, currency ABC, click 0-1, away S, reward-order "
-        "before-close|after-close|random, paid-order after-impression|before-impression|random, lifetime S, "
-        "refresh S, throttle N/S|off, cap N/S|off); repeatable, applied in order");
-    // An empty path would otherwise read as no option at all.
-    const auto path = [](const std::string& value) {
-        return value.empty() ? std::string("an empty path names no file") : std::string();
-    };
-    app.add_option("--ad-schedule", o.adSchedule,
-                   "A file of --ad settings, one a line ('#' comments), applied after the --ad options")
-        ->check(path);
-    app.add_option(
-        "--consent", o.consent,
-        "Consent outcome: not-required (default), obtained (in an earlier run), required (form, user "
-        "agrees), declined, form-error, update-error; reset forgets the decision kept in the data directory "
-        "(repeatable: --consent reset --consent required asks again)");
-    app.add_option("--analytics-deps", o.analyticsDependencies,
-                   "Analytics dependency check result: available (default), disabled, invalid, missing, "
-                   "permission, update-required, updating, other");
-    app.add_option("--analytics-out", o.analyticsOut,
-                   "Write every accepted analytics event to FILE as JSON lines")
-        ->check(path);
-    app.add_flag("--ads-init-fails", o.initFails, "The ads SDK reports that initialisation failed");
-    options::addParsedOption(
-        app, "--ads-test-mode", [&o](std::string_view t) { return options::parseYesNo(t, o.testMode); },
-        "Use the ads SDK's test units (default true)")
-        ->type_name("BOOL");
-    // Up to a terabyte, far past any phone, so that the megabytes always fit the engine's numbers.
-    options::addParsedOption(
-        app, "--device-ram",
-        [&o](std::string_view t) { return options::parseWholeNumber(t, 1, 1 << 20, o.deviceRamMB); },
-        "The device's memory size in megabytes, 1 to 1048576 (default 4096)")
-        ->type_name("MB");
-    app.add_flag("--ad-events-thread", o.adEventsThread,
-                 "The ads SDK raises its events from its own thread at moments of its choosing; only the "
-                 "game's main-thread setting brings them back to the main thread");
-    app.add_flag("--pause-behind-ads", o.pauseBehindAds,
-                 "Pause the game behind full-screen ads, as an iPhone does when the game asks the ads SDK to "
-                 "(on Android, the game's own platform, the setting is not honoured and the game runs on)");
-}
-
 std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t seed, const AdsOptions& options,
                                                std::string& error) {
     AdsNetworkConfig network;
@@ -200,10 +153,6 @@ std::unique_ptr<AdServices> AdServices::create(Engine& engine, std::uint32_t see
 
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options) {
     config.device.systemMemorySizeMB = options.deviceRamMB;
-}
-
-void applyContentOptions(const AdsOptions& options) {
-    content::adsContentSettings().testMode = options.testMode;
 }
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
-// The hunt command's side of advertising and analytics: the options that shape the simulated ad network
-// (app/ad_options.h), its schedule, the consent outcome, the analytics dependency check and the device;
+// The hunt command's side of advertising and analytics: the settings that shape the simulated ad network
+// (app/ad_options.h), its schedule, the consent outcome, the analytics dependency check and the device
+// (their options are game options, app/game_options.h);
 // the stand-in services built from them beside the engine; and the script commands that send the game to
 // the background and back, ask the ads facade for an ad, or list the ads and their report.
 
-#include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +37,6 @@ struct AdsOptions {
     bool pauseBehindAds = false;  // the game stands still behind full-screen ads, as on an iPhone
 };
 
-void addAdsOptions(CLI::App& app, AdsOptions& options);
-
 // The stand-in SDKs of one run, attached for as long as this object lives.
 class AdServices {
   public:
@@ -64,9 +62,8 @@ class AdServices {
     std::string scheduleText_;
 };
 
-// Applies what the options say about the device and the ad content; call before the launch scene loads.
+// Applies what the options say about the device; call before the engine starts.
 void applyDeviceOptions(EngineConfig& config, const AdsOptions& options);
-void applyContentOptions(const AdsOptions& options);
 
 // The game goes to the background, as a phone's home button sends it (the store is saved, the game is
 // suspended, the ads SDK hears of it), and comes back: the script commands and the window's focus do the

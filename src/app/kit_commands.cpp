@@ -145,61 +145,61 @@ void addBodyCommands(ScriptRunner& runner, Engine& engine) {
                           return std::nullopt;
                       });
     // Presses the stance toggles that lead there; standing up needs headroom.
-    runner.addCommand("stance", ScriptArg::Name,
-                      [&runner, &engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          if (auto bad = choose(c, {"stand", "crouch", "prone"})) return bad;
-                          Body b = body(engine);
-                          if (!b.motor) return std::string(kNoPlayer);
-                          const bool crouch = c.text == "crouch";
-                          const bool prone = c.text == "prone";
-                          if (crouch && !b.motor->crouched) b.input->pressCrouch();
-                          if (prone && !b.motor->prone) b.input->pressProne();
-                          if (!crouch && !prone) {
-                              if (b.motor->crouched) b.input->pressCrouch();
-                              if (b.motor->prone) b.input->pressProne();
-                          }
-                          const Ref<PlayerMotor> motor(b.motor);
-                          engine.runFrames(1);
-                          if (motor && (motor->crouched != crouch || motor->prone != prone))
-                              runner.print("stance", "no room to stand up here: still " + stanceName(*motor));
-                          return std::nullopt;
-                      });
-    runner.addCommand("sprint", ScriptArg::Name,
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          if (auto bad = choose(c, {"on", "off"})) return bad;
-                          Body b = body(engine);
-                          if (!b.motor) return std::string(kNoPlayer);
-                          b.input->sprintHold = c.text == "on";
-                          engine.runFrames(1);
-                          return std::nullopt;
-                      });
+    runner.addDrivingCommand(
+        "stance", ScriptArg::Name, [&runner, &engine](const ScriptCommand& c) -> std::optional<std::string> {
+            if (auto bad = choose(c, {"stand", "crouch", "prone"})) return bad;
+            Body b = body(engine);
+            if (!b.motor) return std::string(kNoPlayer);
+            const bool crouch = c.text == "crouch";
+            const bool prone = c.text == "prone";
+            if (crouch && !b.motor->crouched) b.input->pressCrouch();
+            if (prone && !b.motor->prone) b.input->pressProne();
+            if (!crouch && !prone) {
+                if (b.motor->crouched) b.input->pressCrouch();
+                if (b.motor->prone) b.input->pressProne();
+            }
+            const Ref<PlayerMotor> motor(b.motor);
+            engine.runFrames(1);
+            if (motor && (motor->crouched != crouch || motor->prone != prone))
+                runner.print("stance", "no room to stand up here: still " + stanceName(*motor));
+            return std::nullopt;
+        });
+    runner.addDrivingCommand("sprint", ScriptArg::Name,
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 if (auto bad = choose(c, {"on", "off"})) return bad;
+                                 Body b = body(engine);
+                                 if (!b.motor) return std::string(kNoPlayer);
+                                 b.input->sprintHold = c.text == "on";
+                                 engine.runFrames(1);
+                                 return std::nullopt;
+                             });
     // Holds the lean until the head is out as far as it goes.
-    runner.addCommand("lean", ScriptArg::Name,
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          if (auto bad = choose(c, {"left", "right", "off"})) return bad;
-                          Body b = body(engine);
-                          if (!b.motor) return std::string(kNoPlayer);
-                          b.input->leanLeftHold = c.text == "left";
-                          b.input->leanRightHold = c.text == "right";
-                          const float wanted = c.text == "left" ? -1.f : c.text == "right" ? 1.f : 0.f;
-                          const Ref<PlayerMotor> motor(b.motor);
-                          engine.runFrames(1);
-                          for (int i = 0; i < kMaxLeanFrames && motor && motor->leanAmt != wanted; ++i)
-                              engine.runFrames(1);
-                          return std::nullopt;
-                      });
-    runner.addCommand("jump", ScriptArg::None,
-                      [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
-                          Body b = body(engine);
-                          if (!b.motor) return std::string(kNoPlayer);
-                          const char* refused = !b.motor->grounded                    ? "not on the ground"
-                                                : b.motor->crouched || b.motor->prone ? "not standing"
-                                                                                      : nullptr;
-                          b.input->pressJump();
-                          engine.runFrames(1);
-                          if (refused) runner.print("jump", std::string("no jump: ") + refused);
-                          return std::nullopt;
-                      });
+    runner.addDrivingCommand("lean", ScriptArg::Name,
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 if (auto bad = choose(c, {"left", "right", "off"})) return bad;
+                                 Body b = body(engine);
+                                 if (!b.motor) return std::string(kNoPlayer);
+                                 b.input->leanLeftHold = c.text == "left";
+                                 b.input->leanRightHold = c.text == "right";
+                                 const float wanted = c.text == "left" ? -1.f : c.text == "right" ? 1.f : 0.f;
+                                 const Ref<PlayerMotor> motor(b.motor);
+                                 engine.runFrames(1);
+                                 for (int i = 0; i < kMaxLeanFrames && motor && motor->leanAmt != wanted; ++i)
+                                     engine.runFrames(1);
+                                 return std::nullopt;
+                             });
+    runner.addDrivingCommand("jump", ScriptArg::None,
+                             [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
+                                 Body b = body(engine);
+                                 if (!b.motor) return std::string(kNoPlayer);
+                                 const char* refused = !b.motor->grounded ? "not on the ground"
+                                                       : b.motor->crouched || b.motor->prone ? "not standing"
+                                                                                             : nullptr;
+                                 b.input->pressJump();
+                                 engine.runFrames(1);
+                                 if (refused) runner.print("jump", std::string("no jump: ") + refused);
+                                 return std::nullopt;
+                             });
     runner.addCommand(
         "body", ScriptArg::None, [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
             const PlayerMotor* m = body(engine).motor;
@@ -239,10 +239,12 @@ void addWeaponCommands(ScriptRunner& runner, Engine& engine) {
             return std::nullopt;
         };
     };
-    runner.addCommand("fire", ScriptArg::None,
-                      weaponControl("did not fire", &WeaponHandler::notReadyReason, &InputMap::pressFire));
-    runner.addCommand("reload", ScriptArg::None,
-                      weaponControl("not reloaded", &WeaponHandler::reloadRefusal, &InputMap::pressReload));
+    runner.addDrivingCommand(
+        "fire", ScriptArg::None,
+        weaponControl("did not fire", &WeaponHandler::notReadyReason, &InputMap::pressFire));
+    runner.addDrivingCommand(
+        "reload", ScriptArg::None,
+        weaponControl("not reloaded", &WeaponHandler::reloadRefusal, &InputMap::pressReload));
     runner.addCommand("shots", ScriptArg::None,
                       [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
                           const WeaponInventory* inv = inventory(engine);
@@ -307,7 +309,7 @@ void addWeaponCommands(ScriptRunner& runner, Engine& engine) {
             return std::nullopt;
         });
     // Turns the view onto the middle of an object's body (its collider), as a look would.
-    runner.addCommand(
+    runner.addDrivingCommand(
         "face", ScriptArg::Name, [&engine](const ScriptCommand& c) -> std::optional<std::string> {
             GameObject* target = engine.find(c.text);
             const PlayerKit kit = playerKit(engine);

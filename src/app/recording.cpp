@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -79,28 +80,6 @@ std::string range(ScriptBounds b) {
     return out.str();
 }
 
-// A text value as one JSON string, with '#' (a comment in a script) escaped.
-std::string jsonText(std::string_view text) {
-    std::string out;
-    for (const char c : prefs_format::quote(text)) {
-        if (c == '#')
-            out += "\\u0023";
-        else
-            out += c;
-    }
-    return out;
-}
-
-bool oneOf(std::string_view word, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (word == w) return true;
-    return false;
-}
-
-constexpr std::initializer_list<const char*> kConsentOutcomes = {
-    "not-required", "obtained", "required", "declined", "form-error", "update-error"};
-constexpr std::initializer_list<const char*> kDependencies = {
-    "available", "disabled", "invalid", "missing", "permission", "update-required", "updating", "other"};
 constexpr std::initializer_list<const char*> kStoredConsent = {"NotRequired", "Required", "Obtained"};
 
 }  // namespace
@@ -296,79 +275,17 @@ namespace {
 
 using HeaderParse = std::optional<std::string> (*)(std::string_view, RecordingHeader&);
 
+// The header's own lines; the game options' lines come from their table (app/game_options.h), between the
+// `recording` line and these.
 struct HeaderLine {
     const char* name;
     bool takesValue;
     HeaderParse parse;
 };
 
-const std::array<HeaderLine, 14>& headerLines() {
-    static const std::array<HeaderLine, 14> lines{{
+const std::array<HeaderLine, 3>& ownHeaderLines() {
+    static const std::array<HeaderLine, 3> lines{{
         {"recording", true, nullptr},  // read first, on its own
-        {"seed", true, [](std::string_view t, RecordingHeader& h) { return options::parseSeed(t, h.seed); }},
-        {"realtime", false,
-         [](std::string_view, RecordingHeader& h) -> std::optional<std::string> {
-             h.realtime = true;
-             return std::nullopt;
-         }},
-        {"ad", true,
-         [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
-             AdScheduleEntry entry;
-             if (auto bad = parseAdSetting(t, entry)) return bad;
-             h.ads.adSettings.emplace_back(t);
-             return std::nullopt;
-         }},
-        {"ad-schedule", true,
-         [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
-             AdScheduleEntry entry;
-             if (auto bad = parseAdSetting(t, entry)) return bad;
-             h.ads.adScheduleText.append(t).append("\n");
-             return std::nullopt;
-         }},
-        {"consent", true,
-         [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
-             if (!oneOf(t, kConsentOutcomes))
-                 return "expected not-required, obtained, required, declined, form-error or update-error, "
-                        "got " +
-                        options::quoted(t);
-             h.ads.consent.emplace_back(t);
-             return std::nullopt;
-         }},
-        {"ads-init-fails", false,
-         [](std::string_view, RecordingHeader& h) -> std::optional<std::string> {
-             h.ads.initFails = true;
-             return std::nullopt;
-         }},
-        {"ads-test-mode", true,
-         [](std::string_view t, RecordingHeader& h) { return options::parseYesNo(t, h.ads.testMode); }},
-        {"device-ram", true,
-         [](std::string_view t, RecordingHeader& h) {
-             return options::parseWholeNumber(t, 1, 1 << 20, h.ads.deviceRamMB);
-         }},
-        {"analytics-deps", true,
-         [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
-             if (!oneOf(t, kDependencies))
-                 return "expected an analytics dependency status, got " + options::quoted(t);
-             h.ads.analyticsDependencies = std::string(t);
-             return std::nullopt;
-         }},
-        {"pause-behind-ads", false,
-         [](std::string_view, RecordingHeader& h) -> std::optional<std::string> {
-             h.ads.pauseBehindAds = true;
-             return std::nullopt;
-         }},
-        {"pages", true,
-         [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
-             // privacy, store and developer addresses: three JSON strings in a JSON array
-             const auto json = nlohmann::json::parse(t, nullptr, false);
-             if (json.is_discarded() || !json.is_array() || json.size() != 3 || !json[0].is_string() ||
-                 !json[1].is_string() || !json[2].is_string())
-                 return std::string("expected the three outside pages' addresses as a JSON array of strings");
-             h.pages.menuPrivacyPolicy = h.pages.splashPrivacyPolicy = json[0].get<std::string>();
-             h.pages.storeAppDetails = json[1].get<std::string>();
-             h.pages.developerPage = json[2].get<std::string>();
-             return std::nullopt;
-         }},
         {"store-at-start", true,
          [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
              prefs_format::Values values;
@@ -379,7 +296,7 @@ const std::array<HeaderLine, 14>& headerLines() {
          }},
         {"stored-consent", true,
          [](std::string_view t, RecordingHeader& h) -> std::optional<std::string> {
-             if (!oneOf(t, kStoredConsent))
+             if (std::find(kStoredConsent.begin(), kStoredConsent.end(), t) == kStoredConsent.end())
                  return "expected NotRequired, Required or Obtained, got " + options::quoted(t);
              h.storedConsent = std::string(t);
              return std::nullopt;
@@ -388,10 +305,25 @@ const std::array<HeaderLine, 14>& headerLines() {
     return lines;
 }
 
-const HeaderLine* headerLine(std::string_view name) {
-    for (const HeaderLine& l : headerLines())
+const HeaderLine* ownHeaderLine(std::string_view name) {
+    for (const HeaderLine& l : ownHeaderLines())
         if (name == l.name) return &l;
     return nullptr;
+}
+
+// A header line's word, whether it takes a value, and its reader: the header's own or a game option's.
+struct KnownLine {
+    bool takesValue;
+    std::function<std::optional<std::string>(std::string_view, RecordingHeader&)> read;
+};
+
+std::optional<KnownLine> knownHeaderLine(const std::string& name) {
+    if (const HeaderLine* own = ownHeaderLine(name)) return KnownLine{own->takesValue, own->parse};
+    const GameOption* option = headerOption(name);
+    if (!option) return std::nullopt;
+    return KnownLine{!option->valueName.empty(), [option](std::string_view t, RecordingHeader& h) {
+                         return readHeaderValue(*option, t, h);
+                     }};
 }
 
 }  // namespace
@@ -401,9 +333,13 @@ std::string_view huntVersion() {
 }
 
 std::vector<std::string> headerWords() {
-    std::vector<std::string> words;
-    for (const HeaderLine& l : headerLines())
-        words.emplace_back(l.name);
+    std::vector<std::string> words{ownHeaderLines()[0].name};
+    for (const GameOption& o : gameOptions()) {
+        if (!o.word.empty() && std::find(words.begin(), words.end(), o.word) == words.end())
+            words.emplace_back(o.word);
+    }
+    for (std::size_t i = 1; i < ownHeaderLines().size(); ++i)
+        words.emplace_back(ownHeaderLines()[i].name);
     return words;
 }
 
@@ -412,25 +348,7 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
     out +=
         "# A session of Hunt: `hunt run FILE` replays it, `hunt play --script FILE` shows it in a window.\n";
     out += "recording hunt " + h.version + "\n";
-    out += "seed " + std::to_string(h.seed) + "\n";
-    if (h.realtime) out += "realtime\n";
-    for (const std::string& s : h.ads.adSettings)
-        out += "ad " + s + "\n";
-    std::istringstream schedule(h.ads.adScheduleText);
-    for (std::string line; std::getline(schedule, line);) {
-        line = trimBlanks(line.substr(0, line.find('#')));
-        if (!line.empty()) out += "ad-schedule " + line + "\n";
-    }
-    for (const std::string& c : h.ads.consent) {
-        if (c != "reset") out += "consent " + c + "\n";
-    }
-    if (h.ads.initFails) out += "ads-init-fails\n";
-    if (!h.ads.testMode) out += "ads-test-mode false\n";
-    out += "device-ram " + std::to_string(h.ads.deviceRamMB) + "\n";
-    out += "analytics-deps " + h.ads.analyticsDependencies + "\n";
-    if (h.ads.pauseBehindAds) out += "pause-behind-ads\n";
-    out += "pages [" + jsonText(h.pages.menuPrivacyPolicy) + ", " + jsonText(h.pages.storeAppDetails) + ", " +
-           jsonText(h.pages.developerPage) + "]\n";
+    writeGameOptions(h, out);
     // The store's own text on one line: JSON takes a space where the file breaks a line and indents, and
     // '#' is only ever inside a string there.
     const std::string text = h.storeAtStart.empty() ? prefs_format::serialise({}) : h.storeAtStart;
@@ -450,20 +368,20 @@ std::string writeRecordingHeader(const RecordingHeader& h) {
     return out;
 }
 
-RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options) {
+RecordingHeader sessionHeader(Engine& engine, AdServices& services, const GameSettings& settings) {
     RecordingHeader h;
+    static_cast<GameSettings&>(h) = settings;
     h.version = huntVersion();
     h.seed = engine.config().seed;
     h.realtime = engine.config().realtime;
-    h.ads = options;
+    h.openUrls = false;
     h.ads.adSchedule.clear();
     h.ads.adScheduleText = services.scheduleText();
     h.ads.analyticsOut.clear();
-    h.pages = outsidePages();
     h.storeAtStart = prefs_format::serialise(engine.prefs().values());
     // A decision found in the data directory; one given by `--consent obtained` replays from the header.
-    const bool given =
-        std::find(options.consent.begin(), options.consent.end(), "obtained") != options.consent.end();
+    const std::vector<std::string>& consent = settings.ads.consent;
+    const bool given = std::find(consent.begin(), consent.end(), "obtained") != consent.end();
     const ConsentStatus status = services.consent().status();
     if (!given && status != ConsentStatus::Unknown) h.storedConsent = std::string(consentStatusName(status));
     return h;
@@ -534,7 +452,7 @@ std::optional<ScriptError> readRecordingHeader(std::string& script, bool& record
                                                ", and this is Hunt " HUNT_VERSION
                                                ", which replays only its own recordings"};
         } else {
-            const HeaderLine* known = headerLine(name);
+            const std::optional<KnownLine> known = knownHeaderLine(name);
             if (!known) break;  // the input starts here
             if (name == "recording")
                 return ScriptError{number, "a recording has one 'recording' line, its first"};
@@ -542,7 +460,7 @@ std::optional<ScriptError> readRecordingHeader(std::string& script, bool& record
                 return ScriptError{number, "'" + name + "' needs a value"};
             if (!known->takesValue && !value.empty())
                 return ScriptError{number, "'" + name + "' takes no value"};
-            if (auto bad = known->parse(value, header)) return ScriptError{number, "'" + name + "': " + *bad};
+            if (auto bad = known->read(value, header)) return ScriptError{number, "'" + name + "': " + *bad};
         }
         // Blanked, keeping the line's number for the lines after it.
         for (std::size_t i = lineStart; i < end; ++i)

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/ad_services.h"
+#include "app/game_options.h"
 #include "app/script_runner.h"
 #include "menus/outside_pages.h"
 #include "platform/engine.h"
@@ -101,14 +102,10 @@ std::string exactNumber(float v);
 
 // ---------------------------------------------------------------- the header
 
-struct RecordingHeader {
-    std::string version;  // the Hunt that recorded it
-    std::uint32_t seed = 1;
-    bool realtime = false;  // the frames carry their real durations
-    // The game's options: ad settings and schedule text, consent outcomes (no reset), the analytics check,
-    // init failure, test mode, device memory, pause behind ads. Nothing of it names a file.
-    AdsOptions ads;
-    OutsidePages pages;
+// The game's settings as the recorded run had them (app/game_options.h; never `openUrls`, and no file's
+// name: the ad schedule's text instead of its file, no analytics output), and what makes a replay that run.
+struct RecordingHeader : GameSettings {
+    std::string version;                       // the Hunt that recorded it
     std::string storeAtStart;                  // the store file's text at the start (its values, serialised)
     std::optional<std::string> storedConsent;  // the consent decision kept in the data directory at the start
 };
@@ -122,10 +119,10 @@ std::string writeRecordingHeader(const RecordingHeader& header);
 // The words that only a header may hold.
 std::vector<std::string> headerWords();
 
-// The header of the session that runs on `engine` with `services`, started with `options`: its seed and
+// The header of the session that runs on `engine` with `services`, started with `settings`: its seed and
 // clock, the options that change the game (the ad schedule's text instead of its file), the store as the
 // engine found it, and the consent decision the data directory held.
-RecordingHeader sessionHeader(Engine& engine, AdServices& services, const AdsOptions& options);
+RecordingHeader sessionHeader(Engine& engine, AdServices& services, const GameSettings& settings);
 
 // Puts into `dataDir` what the recorded session's data directory held at its start. Refuses a directory that
 // holds a store or a consent decision already, which a replay would otherwise replace.

@@ -17,7 +17,7 @@ std::int64_t ReplayClock::take() {
 void addReplayCommands(ScriptRunner& runner, Engine& engine, ReplayClock* clock) {
     using Result = std::optional<std::string>;
     const bool timed = clock != nullptr;
-    runner.addCommand(
+    runner.addDrivingCommand(
         "f", ScriptArg::OptionalName,
         [&engine, clock, timed](const ScriptCommand& c) -> Result {
             RecordedFrame frame;
@@ -32,7 +32,7 @@ void addReplayCommands(ScriptRunner& runner, Engine& engine, ReplayClock* clock)
             if (auto bad = parseFrame(c.text, timed, frame)) return "'f': " + *bad;
             return std::nullopt;
         });
-    runner.addCommand(
+    runner.addDrivingCommand(
         "i", ScriptArg::Name,
         [&engine](const ScriptCommand& c) -> Result {
             InputChange change;

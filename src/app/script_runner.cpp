@@ -147,11 +147,24 @@ bool ScriptRunner::covered(const ScriptCommand& c) {
 }
 
 void ScriptRunner::addCommand(std::string name, ScriptArg arg, Handler handler, Checker check) {
+    add(std::move(name), arg, std::move(handler), std::move(check), false);
+}
+
+void ScriptRunner::addDrivingCommand(std::string name, ScriptArg arg, Handler handler, Checker check) {
+    add(std::move(name), arg, std::move(handler), std::move(check), true);
+}
+
+bool ScriptRunner::drives(std::string_view name) const {
+    const auto it = commands_.find(name);
+    return it != commands_.end() && it->second.drives;
+}
+
+void ScriptRunner::add(std::string name, ScriptArg arg, Handler handler, Checker check, bool drives) {
     // A range that is not finite or runs backwards would let through what the bounds exist to stop.
     assert(!arg.takesNumbers() || (std::isfinite(arg.first().min) && std::isfinite(arg.first().max) &&
                                    arg.first().min <= arg.first().max && std::isfinite(arg.second().min) &&
                                    std::isfinite(arg.second().max) && arg.second().min <= arg.second().max));
-    commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler), std::move(check)});
+    commands_.insert_or_assign(std::move(name), Entry{arg, std::move(handler), std::move(check), drives});
 }
 
 void ScriptRunner::keepOutOfReplays(std::string name, std::string what) {
@@ -254,9 +267,10 @@ std::optional<ScriptError> ScriptRunner::run(std::string_view text) {
 
 std::optional<ScriptError> ScriptRunner::runOne(const ScriptCommand& cmd) {
     const Entry& entry = commands_.at(cmd.name);
-    if (observer_) observer_->commandStarting(cmd, entry.arg);
+    ScriptObserver* observer = entry.drives ? nullptr : observer_;
+    if (observer) observer->commandStarting(cmd, entry.arg);
     auto failure = entry.handler(cmd);
-    if (observer_) observer_->commandEnded(cmd);
+    if (observer) observer->commandEnded(cmd);
     if (failure) return ScriptError{cmd.line, *failure};
     return std::nullopt;
 }
@@ -278,17 +292,18 @@ void ScriptRunner::runListings(std::initializer_list<const char*> names) {
 }
 
 void ScriptRunner::addBuiltins() {
-    addCommand("wait", ScriptArg::Seconds, [this](const ScriptCommand& c) -> std::optional<std::string> {
-        engine_.runFor(c.number);
-        return std::nullopt;
-    });
+    addDrivingCommand("wait", ScriptArg::Seconds,
+                      [this](const ScriptCommand& c) -> std::optional<std::string> {
+                          engine_.runFor(c.number);
+                          return std::nullopt;
+                      });
     // An hour of frames at the default step, as `wait` allows an hour.
-    addCommand("frames", ScriptArg::Count.within(0, kScriptMaxSeconds * 60),
-               [this](const ScriptCommand& c) -> std::optional<std::string> {
-                   engine_.runFrames(static_cast<int>(c.number));
-                   return std::nullopt;
-               });
-    addCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+    addDrivingCommand("frames", ScriptArg::Count.within(0, kScriptMaxSeconds * 60),
+                      [this](const ScriptCommand& c) -> std::optional<std::string> {
+                          engine_.runFrames(static_cast<int>(c.number));
+                          return std::nullopt;
+                      });
+    addDrivingCommand("press", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         if (covered(c)) return std::nullopt;
         Button* button = activeButton(engine_, c.text);
         if (!button) return "no active button named '" + c.text + "'";
@@ -296,17 +311,17 @@ void ScriptRunner::addBuiltins() {
         return std::nullopt;
     });
     // `slide NAME VALUE`: drag the active slider named NAME (the name may contain spaces) to VALUE.
-    addCommand("slide", ScriptArg::NameAndNumber,
-               [this](const ScriptCommand& c) -> std::optional<std::string> {
-                   if (covered(c)) return std::nullopt;
-                   Slider* slider = activeSlider(engine_, c.text);
-                   if (!slider) return "no active slider named '" + c.text + "'";
-                   if (!slider->slide(static_cast<float>(c.number)))
-                       return "slider '" + c.text + "' is not interactable";
-                   return std::nullopt;
-               });
+    addDrivingCommand("slide", ScriptArg::NameAndNumber,
+                      [this](const ScriptCommand& c) -> std::optional<std::string> {
+                          if (covered(c)) return std::nullopt;
+                          Slider* slider = activeSlider(engine_, c.text);
+                          if (!slider) return "no active slider named '" + c.text + "'";
+                          if (!slider->slide(static_cast<float>(c.number)))
+                              return "slider '" + c.text + "' is not interactable";
+                          return std::nullopt;
+                      });
     // `tap NAME`: a pointer click on the active object NAME, heard by its pointer-event trigger.
-    addCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
+    addDrivingCommand("tap", ScriptArg::Name, [this](const ScriptCommand& c) -> std::optional<std::string> {
         if (covered(c)) return std::nullopt;
         EventTrigger* trigger = tappable(engine_, c.text);
         if (trigger && trigger->raise(EventTriggerType::PointerClick)) return std::nullopt;

@@ -108,7 +108,9 @@ struct ScriptCommand {
     double number2 = 0;  // the second of TwoNumbers (within its bounds)
 };
 
-// Hears every command as it runs, before and after, as a session recorder does.
+// Hears the commands that change the game by themselves as they run, before and after, as a session
+// recorder does. A driving command (ScriptRunner::addDrivingCommand) is not heard: what it did reaches the
+// observer as the controls, widgets and frames it drove.
 class ScriptObserver {
   public:
     virtual ~ScriptObserver() = default;
@@ -134,6 +136,12 @@ class ScriptRunner {
 
     // Later features add their own commands here.
     void addCommand(std::string name, ScriptArg arg, Handler handler, Checker check = {});
+    // A command whose whole effect reaches the game through the player's controls, the UI's widgets or the
+    // frames (`look`, `press`, `wait`), or does not reach it at all (the window's own views): a recording
+    // holds what it did rather than the command, so the observer does not hear it.
+    void addDrivingCommand(std::string name, ScriptArg arg, Handler handler, Checker check = {});
+    // Whether `name` is a driving command.
+    bool drives(std::string_view name) const;
     // A command that reaches outside the game (writes a file, drives the window as a hand would): a
     // recording, a file that comes from anyone, may not hold it, and one that does is refused whole before
     // anything plays. `what` says what it does ("writes a file").
@@ -176,7 +184,9 @@ class ScriptRunner {
         ScriptArg arg;
         Handler handler;
         Checker check;
+        bool drives = false;
     };
+    void add(std::string name, ScriptArg arg, Handler handler, Checker check, bool drives);
     void addBuiltins();
     // One line: `blank` when it holds no command, else the command in `cmd`, checked.
     std::optional<ScriptError> parseLine(std::string_view raw, int number, ScriptCommand& cmd,

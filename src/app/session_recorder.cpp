@@ -1,6 +1,5 @@
 #include "app/session_recorder.h"
 
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -14,22 +13,6 @@
 namespace hunt::app {
 
 namespace {
-
-// The commands whose whole effect on the game reaches it through what the recorder writes anyway (the
-// player's controls, the UI's widgets, the frames) or not at all (the window's own views): a recording
-// holds what they did, not the commands. Every other command is written as it stands, and replays itself.
-constexpr std::array<std::string_view, 27> kDriving = {
-    "wait",   "frames", "f",     "i",    "press",  "slide",  "tap",    "look",       "move",
-    "walk",   "aim",    "view",  "zoom", "stance", "sprint", "lean",   "jump",       "fire",
-    "reload", "face",   "click", "drag", "key",    "window", "resize", "screenshot", "where"};
-
-bool drives(std::string_view name) {
-    // A script's fingers reach the game through the controls and the UI's widgets, as the window's do.
-    if (name == "touch") return true;
-    for (std::string_view d : kDriving)
-        if (d == name) return true;
-    return false;
-}
 
 // A slider's value as the shortest text that reads back, through `slide`'s double, as the same float.
 std::string sliderValue(float v) {
@@ -166,7 +149,7 @@ void SessionRecorder::note(std::string_view command) {
 }
 
 void SessionRecorder::commandStarting(const ScriptCommand& c, const ScriptArg& arg) {
-    if (!engine_ || drives(c.name)) return;
+    if (!engine_) return;
     std::string line = c.name;
     if (!c.text.empty()) line += " " + c.text;
     // `slide`'s kind keeps only the name in the text; the number goes back after it.
@@ -181,8 +164,8 @@ void SessionRecorder::commandStarting(const ScriptCommand& c, const ScriptArg& a
     ++passThrough_;
 }
 
-void SessionRecorder::commandEnded(const ScriptCommand& c) {
-    if (!engine_ || drives(c.name)) return;
+void SessionRecorder::commandEnded(const ScriptCommand&) {
+    if (!engine_) return;
     --passThrough_;
     hands_ = readHands(*engine_);
 }

@@ -8,7 +8,9 @@
 // `fire`) is written as the change it made, however it got there. Each frame is one line, with its real
 // duration when the session runs at the wall clock's pace. A scripted session's commands that change the game
 // some other way (`kill`, `teleport`, `spawn`, ...) or list it are written as they are; those that only
-// drive the player, the frames or the window are not, since what they did is written already.
+// drive the player, the frames or the window are not, since what they did is written already: the script
+// runner's registry says which those are (ScriptRunner::addDrivingCommand), and does not tell the recorder
+// of them.
 //
 // The file is written as the session goes and flushed at the end of every frame, so a session that crashes
 // leaves its recording up to its last frame. It never grows past kMaxScriptBytes, the most a replay reads: a

@@ -111,7 +111,7 @@ std::vector<std::string> touchListing(const TouchControls& controls, const Touch
 }
 
 void addTouchCommands(ScriptRunner& runner, TouchScreen& screen) {
-    runner.addCommand(
+    runner.addDrivingCommand(
         "touch", ScriptArg::OptionalName,
         [&runner, &screen](const ScriptCommand& c) -> std::optional<std::string> {
             TouchLine line;

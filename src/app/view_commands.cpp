@@ -33,33 +33,33 @@ std::string weaponText(const PlayerKit& kit) {
 
 void addViewCommands(ScriptRunner& runner, Engine& engine) {
     // Yaw a few turns either way, pitch no further than straight up or down.
-    runner.addCommand("look", ScriptArg::TwoNumbers.within({-3600, 3600}, {-90, 90}),
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          PlayerKit kit = playerKit(engine);
-                          if (!kit.control) return std::string(kNoPlayer);
-                          kit.look->rotationX = static_cast<float>(c.number);
-                          kit.look->rotationY = static_cast<float>(c.number2);
-                          return std::nullopt;
-                      });
-    runner.addCommand("move", ScriptArg::TwoNumbers.within(-1, 1),
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          PlayerKit kit = playerKit(engine);
-                          if (!kit.control) return std::string(kNoPlayer);
-                          kit.input->moveX = static_cast<float>(c.number);
-                          kit.input->moveY = static_cast<float>(c.number2);
-                          return std::nullopt;
-                      });
-    runner.addCommand("walk", ScriptArg::Seconds,
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          PlayerKit kit = playerKit(engine);
-                          if (!kit.control) return std::string(kNoPlayer);
-                          const Ref<InputMap> input(kit.input);
-                          input->moveY = 1.f;
-                          engine.runFor(c.number);
-                          // The scene may have changed meanwhile; only a live input is let go.
-                          if (InputMap* in = input.get()) in->moveY = 0.f;
-                          return std::nullopt;
-                      });
+    runner.addDrivingCommand("look", ScriptArg::TwoNumbers.within({-3600, 3600}, {-90, 90}),
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 PlayerKit kit = playerKit(engine);
+                                 if (!kit.control) return std::string(kNoPlayer);
+                                 kit.look->rotationX = static_cast<float>(c.number);
+                                 kit.look->rotationY = static_cast<float>(c.number2);
+                                 return std::nullopt;
+                             });
+    runner.addDrivingCommand("move", ScriptArg::TwoNumbers.within(-1, 1),
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 PlayerKit kit = playerKit(engine);
+                                 if (!kit.control) return std::string(kNoPlayer);
+                                 kit.input->moveX = static_cast<float>(c.number);
+                                 kit.input->moveY = static_cast<float>(c.number2);
+                                 return std::nullopt;
+                             });
+    runner.addDrivingCommand("walk", ScriptArg::Seconds,
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 PlayerKit kit = playerKit(engine);
+                                 if (!kit.control) return std::string(kNoPlayer);
+                                 const Ref<InputMap> input(kit.input);
+                                 input->moveY = 1.f;
+                                 engine.runFor(c.number);
+                                 // The scene may have changed meanwhile; only a live input is let go.
+                                 if (InputMap* in = input.get()) in->moveY = 0.f;
+                                 return std::nullopt;
+                             });
     runner.addCommand("weapon", ScriptArg::Count.within(1, 1000),
                       [&engine](const ScriptCommand& c) -> std::optional<std::string> {
                           PlayerKit kit = playerKit(engine);
@@ -83,17 +83,17 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
                           if (kit.inventory) kit.inventory->SelectWeapon(kit.selector->currentWeaponIndex);
                           return std::nullopt;
                       });
-    runner.addCommand("aim", ScriptArg::Name,
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          if (c.text != "on" && c.text != "off")
-                              return "'aim' takes on or off, got '" + c.text + "'";
-                          PlayerKit kit = playerKit(engine);
-                          if (!kit.control) return std::string(kNoPlayer);
-                          // The aim control; the kit sets the sights' flag on the next frame.
-                          kit.input->zoomHold = c.text == "on";
-                          return std::nullopt;
-                      });
-    runner.addCommand(
+    runner.addDrivingCommand("aim", ScriptArg::Name,
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 if (c.text != "on" && c.text != "off")
+                                     return "'aim' takes on or off, got '" + c.text + "'";
+                                 PlayerKit kit = playerKit(engine);
+                                 if (!kit.control) return std::string(kNoPlayer);
+                                 // The aim control; the kit sets the sights' flag on the next frame.
+                                 kit.input->zoomHold = c.text == "on";
+                                 return std::nullopt;
+                             });
+    runner.addDrivingCommand(
         "view", ScriptArg::Name, [&engine](const ScriptCommand& c) -> std::optional<std::string> {
             if (c.text != "third" && c.text != "first")
                 return "'view' takes third or first, got '" + c.text + "'";
@@ -117,26 +117,26 @@ void addViewCommands(ScriptRunner& runner, Engine& engine) {
             engine.runFrames(1);
             return std::nullopt;
         });
-    runner.addCommand("zoom", ScriptArg::Number,
-                      [&engine](const ScriptCommand& c) -> std::optional<std::string> {
-                          PlayerKit kit = playerKit(engine);
-                          if (!kit.control) return std::string(kNoPlayer);
-                          if (!kit.control->thirdPersonActive)
-                              return std::string("'zoom' needs the third-person view (view third)");
-                          // Hold the toggle until it orbits, scroll once, and hold on past a tap before
-                          // letting go.
-                          const Ref<InputMap> input(kit.input);
-                          TouchAxes::SetAxis(kScrollAxis, 0.f);
-                          input->pressToggleCamera();
-                          engine.runFrames(kOrbitFrames);
-                          TouchAxes::SetAxis(kScrollAxis, static_cast<float>(c.number));
-                          engine.runFrames(1);
-                          TouchAxes::SetAxis(kScrollAxis, 0.f);
-                          engine.runFrames(kHoldFrames - kOrbitFrames - 1);
-                          if (InputMap* in = input.get()) in->releaseToggleCamera();
-                          engine.runFrames(1);
-                          return std::nullopt;
-                      });
+    runner.addDrivingCommand("zoom", ScriptArg::Number,
+                             [&engine](const ScriptCommand& c) -> std::optional<std::string> {
+                                 PlayerKit kit = playerKit(engine);
+                                 if (!kit.control) return std::string(kNoPlayer);
+                                 if (!kit.control->thirdPersonActive)
+                                     return std::string("'zoom' needs the third-person view (view third)");
+                                 // Hold the toggle until it orbits, scroll once, and hold on past a tap
+                                 // before letting go.
+                                 const Ref<InputMap> input(kit.input);
+                                 TouchAxes::SetAxis(kScrollAxis, 0.f);
+                                 input->pressToggleCamera();
+                                 engine.runFrames(kOrbitFrames);
+                                 TouchAxes::SetAxis(kScrollAxis, static_cast<float>(c.number));
+                                 engine.runFrames(1);
+                                 TouchAxes::SetAxis(kScrollAxis, 0.f);
+                                 engine.runFrames(kHoldFrames - kOrbitFrames - 1);
+                                 if (InputMap* in = input.get()) in->releaseToggleCamera();
+                                 engine.runFrames(1);
+                                 return std::nullopt;
+                             });
     runner.addCommand(
         "camera", ScriptArg::None, [&runner, &engine](const ScriptCommand&) -> std::optional<std::string> {
             PlayerKit kit = playerKit(engine);

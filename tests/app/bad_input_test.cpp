@@ -102,6 +102,10 @@ TEST_F(BadInput, BadOptionsAreRefusedReadablyBeforeTheGameStarts) {
         {"--data-dir {data} --ads-test-mode maybe demo",
          "--ads-test-mode: expected yes or no (also true/false, on/off, 1/0), got 'maybe'"},
         {"--data-dir {data} --realtime=maybe demo", "--realtime: takes no value, got 'maybe'"},
+        // A number is no more a flag's value than a word, though the option library would read it as yes.
+        {"--data-dir {data} --realtime=3 demo", "--realtime: takes no value, got '3'"},
+        {"--data-dir {data} --pause-behind-ads=0 demo", "--pause-behind-ads: takes no value, got '0'"},
+        {"--data-dir {data} play --fullscreen=2", "--fullscreen: takes no value, got '2'"},
         {"--data-dir {data} --bogus demo", "'--bogus': not an option or argument hunt takes"},
         {"--fresh --data-dir {data} demo", "--data-dir: not with --fresh"},
         {"--data-dir {data} run", "SCRIPT: expected one, got none"},

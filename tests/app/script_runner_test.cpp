@@ -132,6 +132,24 @@ TEST_F(ScriptCheckTest, AScriptThatCannotBeReadToItsEndIsRefused) {
     EXPECT_EQ(failure->message, "the script could not be read to its end");
 }
 
+// A recorder hears what changes the game by itself; a driving command reaches it as what it drove.
+TEST_F(ScriptCheckTest, TheObserverHearsTheCommandsThatChangeTheGameAndNotTheDrivingOnes) {
+    struct Heard : app::ScriptObserver {
+        std::vector<std::string> names;
+        void commandStarting(const ScriptCommand& c, const ScriptArg&) override { names.push_back(c.name); }
+        void commandEnded(const ScriptCommand& c) override { names.push_back("/" + c.name); }
+    } heard;
+    runner.addDrivingCommand("steer", ScriptArg::Number,
+                             [](const ScriptCommand&) -> std::optional<std::string> { return std::nullopt; });
+    runner.setObserver(&heard);
+    ASSERT_FALSE(runner.run(std::string_view("secs 1\nsteer 0.5\nframes 2\ncount 3\n")));
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"secs", "/secs", "count", "/count"}));
+    EXPECT_TRUE(runner.drives("steer"));
+    EXPECT_TRUE(runner.drives("frames"));
+    EXPECT_FALSE(runner.drives("secs"));
+    EXPECT_FALSE(runner.drives("nothing"));
+}
+
 TEST(ScriptFile, OnlyAReadableRegularFileIsAScript) {
     TempDir dir;
     const auto good = dir.path() / "good.hunt";

@@ -161,7 +161,7 @@ class WebSession : public TouchScreen {
     // pixels of the page, where a test touches it.
     void addWindowCommands(ScriptRunner& runner) {
         using Result = std::optional<std::string>;
-        runner.addCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
+        runner.addDrivingCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
             std::optional<UiRect> r;
             if (const UiElement* e = element(c.text)) r = e->rect;
             if (!r) r = touchControl(c.text);

@@ -306,14 +306,14 @@ std::optional<std::string> windowEvent(const std::string& name, SDL_Event& e) {
 
 void PlayLoop::addCommands(ScriptRunner& runner) {
     using Result = std::optional<std::string>;
-    runner.addCommand("screenshot", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("screenshot", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
         const window::Pixels pixels = view_.capture(s_.engine, ads_);
         if (pixels.rgba.empty()) return std::string("the window has no area to take a picture of");
         if (!window::writePng(c.text, pixels)) return "cannot write the screenshot '" + c.text + "'";
         return std::nullopt;
     });
     // What drawing the scene costs, counted by the driver: how the graphics steps compare, without a clock.
-    runner.addCommand("shading", ScriptArg::None, [this, &runner](const ScriptCommand&) -> Result {
+    runner.addDrivingCommand("shading", ScriptArg::None, [this, &runner](const ScriptCommand&) -> Result {
         const window::SceneRenderer::Stats& st = view_.countedFrame(s_.engine, ads_);
         const glm::ivec2 window(view_.window().drawableSize());
         std::string line = "step " + std::to_string(static_cast<int>(st.step)) + ", world " +
@@ -326,7 +326,7 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         runner.print("shading", line);
         return std::nullopt;
     });
-    runner.addCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
         const UiElement* e = element(c.text);
         if (!e) return "no UI object named '" + c.text + "' on screen";
         const float scale = view_.canvasScale();
@@ -335,13 +335,13 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
                                   "x" + fixed(e->rect.height * scale, 0));
         return std::nullopt;
     });
-    runner.addCommand("click", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("click", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
         const UiElement* e = element(c.text);
         if (!e) return "no UI object named '" + c.text + "' on screen";
         click(e->rect.centre());
         return std::nullopt;
     });
-    runner.addCommand("drag", ScriptArg::NameAndNumber, [this](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("drag", ScriptArg::NameAndNumber, [this](const ScriptCommand& c) -> Result {
         const UiElement* e = element(c.text);
         if (!e || !e->slider) return "no slider named '" + c.text + "' on screen";
         const Slider& s = *e->slider;
@@ -351,7 +351,7 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         click({e->rect.x + t * e->rect.width, e->rect.centre().y});
         return std::nullopt;
     });
-    runner.addCommand("key", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("key", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
         const SDL_Keycode key = SDL_GetKeyFromName(c.text.c_str());
         if (key == SDLK_UNKNOWN) return "unknown key '" + c.text + "'";
         SDL_Event down{};
@@ -368,7 +368,7 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         pump();
         return std::nullopt;
     });
-    runner.addCommand("resize", ScriptArg::TwoNumbers, [this](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("resize", ScriptArg::TwoNumbers, [this](const ScriptCommand& c) -> Result {
         if (c.number < 1 || c.number2 < 1 || c.number > 16384 || c.number2 > 16384 ||
             c.number != std::floor(c.number) || c.number2 != std::floor(c.number2))
             return "'resize' takes a width and a height in whole pixels from 1 to 16384, got '" + c.text +
@@ -377,7 +377,7 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         pump();
         return std::nullopt;
     });
-    runner.addCommand("window", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
+    runner.addDrivingCommand("window", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
         SDL_Event e{};
         if (auto bad = windowEvent(c.text, e)) return bad;
         e.window.windowID = SDL_GetWindowID(view_.window().sdl());
