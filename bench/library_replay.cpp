@@ -1,5 +1,6 @@
 #include "library_replay.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 #include <btBulletDynamicsCommon.h>
@@ -19,6 +20,7 @@ btQuaternion toBt(const Quat& q) {
 
 struct MirrorBody {
     std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<const HeightField> field;  // what a height field's shape reads in place
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     int layer = 0;
@@ -107,6 +109,16 @@ struct LibraryReplay::Player {
         switch (e.shape) {
             case 0: b->shape = std::make_unique<btBoxShape>(toBt(e.size)); break;
             case 1: b->shape = std::make_unique<btSphereShape>(e.size.x); break;
+            case 3: {
+                const HeightField& f = *e.field;
+                b->field = e.field;
+                auto shape = std::make_unique<btHeightfieldTerrainShape>(
+                    f.columns, f.rows, f.heights.data(), f.minHeight(), f.maxHeight(), 1, false);
+                shape->setLocalScaling(btVector3(f.spacing, 1.f, f.spacing));
+                shape->buildAccelerator();  // as the game's physics builds it
+                b->shape = std::move(shape);
+                break;
+            }
             default:
                 b->shape =
                     std::make_unique<btCapsuleShape>(e.size.x, std::max(e.size.y - 2.f * e.size.x, 0.f));

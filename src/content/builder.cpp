@@ -67,24 +67,40 @@ RectTransform& Builder::place(GameObject& object, Vec2 anchor, Vec2 offset, Vec2
     return *rect;
 }
 
+namespace {
+// Depth first, so a name deep in the panel is found as well as a direct child.
+GameObject* findUnder(GameObject& panel, const char* name) {
+    std::vector<Transform*> open{&panel.transform()};
+    while (!open.empty()) {
+        Transform* at = open.back();
+        open.pop_back();
+        for (Transform* child : at->children()) {
+            if (child->gameObject().name() == name) return &child->gameObject();
+            open.push_back(child);
+        }
+    }
+    Log::error(std::string("arrange: no object named '") + name + "' under " + panel.name());
+    return nullptr;
+}
+}  // namespace
+
 void Builder::arrange(GameObject& panel, std::initializer_list<Placement> placements) {
     for (const Placement& p : placements) {
-        Transform* t = nullptr;
-        // Depth first, so a name deep in the panel is found as well as a direct child.
-        std::vector<Transform*> open{&panel.transform()};
-        while (!open.empty() && !t) {
-            Transform* at = open.back();
-            open.pop_back();
-            for (Transform* child : at->children()) {
-                if (child->gameObject().name() == p.name) t = child;
-                open.push_back(child);
-            }
-        }
-        if (!t) {
-            Log::error(std::string("arrange: no object named '") + p.name + "' under " + panel.name());
-            continue;
-        }
-        place(t->gameObject(), p.anchor, p.offset, p.size);
+        if (GameObject* o = findUnder(panel, p.name)) place(*o, p.anchor, p.offset, p.size);
+    }
+}
+
+void Builder::placePortrait(GameObject& object, Vec2 anchor, Vec2 offset, Vec2 size) {
+    PortraitPlacement* p = object.getComponent<PortraitPlacement>();
+    if (!p) p = &object.addComponent<PortraitPlacement>();
+    p->anchor = anchor;
+    p->offset = offset;
+    p->size = size;
+}
+
+void Builder::arrangePortrait(GameObject& panel, std::initializer_list<Placement> placements) {
+    for (const Placement& p : placements) {
+        if (GameObject* o = findUnder(panel, p.name)) placePortrait(*o, p.anchor, p.offset, p.size);
     }
 }
 

@@ -12,6 +12,10 @@
 
 namespace hunt::content {
 
+// On a portrait screen, the top of what sits under the top banner (320 x 50 dp: 120 to 150 canvas units
+// tall on phones from 9:16 to 9:20), in canvas units.
+inline constexpr float kPortraitTop = 180.f;
+
 class Builder {
   public:
     explicit Builder(Engine& engine) : engine_(engine) {}
@@ -52,6 +56,10 @@ class Builder {
         Vec2 size{0.f};
     };
     void arrange(GameObject& panel, std::initializer_list<Placement> placements);
+    // Where an object placed as above sits instead on a portrait screen, where its landscape place does not
+    // fit the narrow canvas (see PortraitPlacement); the same for several by name.
+    void placePortrait(GameObject& object, Vec2 anchor, Vec2 offset = Vec2{0.f}, Vec2 size = Vec2{0.f});
+    void arrangePortrait(GameObject& panel, std::initializer_list<Placement> placements);
     // The panel fills its parent and places its children itself: a HUD.
     void overlay(GameObject& panel);
     // The panel fills its parent with a modal shade, a backdrop behind what it holds.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/looks.h"
+#include "content/relief.h"
 
 namespace hunt::content {
 
@@ -51,7 +52,8 @@ void buildEdges(Builder& b, Transform* root, const LevelSpec& level) {
     const float hx = level.groundSize.x * 0.5f;
     const float hz = level.groundSize.y * 0.5f;
     const float t = kEdgeThickness;
-    const float h = kEdgeHeight;
+    // As high over the top of the rise before it as over flat ground.
+    const float h = kEdgeHeight + level.relief.edgeRise;
     edge(b, root, "Edge North", {0.f, 0.f, hz + t * 0.5f}, {level.groundSize.x + 2.f * t, h, t}, level);
     edge(b, root, "Edge South", {0.f, 0.f, -hz - t * 0.5f}, {level.groundSize.x + 2.f * t, h, t}, level);
     edge(b, root, "Edge East", {hx + t * 0.5f, 0.f, 0.f}, {t, h, level.groundSize.y}, level);
@@ -61,7 +63,8 @@ void buildEdges(Builder& b, Transform* root, const LevelSpec& level) {
 // The land beyond the edges, drawn only: a plain to the fog and a ring of hills on the horizon. Their places
 // come from a fixed sequence, never from the game's random numbers, which the level's creatures draw on.
 void buildFarLand(Builder& b, Transform* root, const LevelSpec& level) {
-    GameObject& plain = b.object("Far Land", root);
+    // Under the deepest of the level's own ground (the river's bed), which it would otherwise cover.
+    GameObject& plain = b.object("Far Land", root, Vec3{0.f, -level.relief.riverDepth - 0.2f, 0.f});
     looks::farLand(plain, level, Vec3{900.f, 0.4f, 900.f});
     constexpr int kHills = 18;
     for (int i = 0; i < kHills; ++i) {
@@ -89,9 +92,11 @@ void buildRiver(Builder& b, GameObject& root, const LevelSpec& level) {
         const Vec2 d = river.course[i] - a;
         const Vec2 mid = a + d * 0.5f;
         // Each reach a little longer than its part of the line, so that the bends close.
+        // The water in its bed, a little wider than the stretch that is waded, so that its sides meet the
+        // banks.
         GameObject& reach = b.object("River Reach " + std::to_string(i), &water.transform(),
-                                     Vec3{mid.x, 0.f, mid.y}, yawOf(Vec3{d.x, 0.f, d.y}));
-        looks::water(reach, Vec3{river.width, 0.04f, glm::length(d) + river.width * 0.5f});
+                                     Vec3{mid.x, kWaterLevel, mid.y}, yawOf(Vec3{d.x, 0.f, d.y}));
+        looks::water(reach, Vec3{river.width + 1.5f, 0.04f, glm::length(d) + river.width * 0.5f});
     }
 }
 
@@ -108,8 +113,10 @@ void LevelBounds::update() {
     const Vec3 feet = body.position();
     if (feet.y >= origin.y + floorY - fallDepth) return;
     // Straight above where it fell, kept over the ground, and the walkable point nearest that.
-    const Vec3 over{origin.x + std::clamp(feet.x - origin.x, -halfSize.x, halfSize.x), origin.y + floorY,
-                    origin.z + std::clamp(feet.z - origin.z, -halfSize.y, halfSize.y)};
+    Vec3 over{origin.x + std::clamp(feet.x - origin.x, -halfSize.x, halfSize.x), origin.y + floorY,
+              origin.z + std::clamp(feet.z - origin.z, -halfSize.y, halfSize.y)};
+    // On the relief there: the nearest walkable point to a point in the air over a rise is down its slope.
+    if (ground) over.y += ground->heightAt(over.x - origin.x, over.z - origin.z);
     Vec3 target = startPoint ? startPoint->transform().position() : over;
     if (const auto hit = engine().navigation().samplePosition(over, searchRadius)) target = hit->position;
     body.setPosition(target);
@@ -139,7 +146,8 @@ void ShallowWater::onDisable() {
     if (motor_) motor_->groundSpeedFactor = 1.f;
 }
 
-void buildLandscape(Builder& b, GameObject& root, const LevelSpec& level, GameObject& startPoint) {
+void buildLandscape(Builder& b, GameObject& root, const LevelSpec& level, GameObject& startPoint,
+                    std::shared_ptr<const HeightField> ground) {
     Transform* r = &root.transform();
     buildEdges(b, r, level);
     buildFarLand(b, r, level);
@@ -147,6 +155,7 @@ void buildLandscape(Builder& b, GameObject& root, const LevelSpec& level, GameOb
     LevelBounds& bounds = root.addComponent<LevelBounds>();
     bounds.halfSize = level.groundSize * 0.5f;
     bounds.startPoint = Ref<GameObject>(startPoint);
+    bounds.ground = std::move(ground);
 }
 
 }  // namespace hunt::content

@@ -3,6 +3,8 @@
 // it out to the horizon (drawn only), a river where the level has one, and the guard that puts a body that
 // still ends below the world back on the ground.
 
+#include <memory>
+
 #include "content/builder.h"
 #include "content/levels.h"
 #include "platform/kit.h"
@@ -19,6 +21,7 @@ class LevelBounds : public Component {
     float fallDepth = 10.f;     // metres below the floor that count as out of the world
     float searchRadius = 30.f;  // metres round the fall within which the nearest walkable point is looked for
     Ref<GameObject> startPoint;
+    std::shared_ptr<const HeightField> ground;  // the relief the floor follows; none: flat at floorY
 
   protected:
     void update() override;
@@ -44,7 +47,8 @@ class ShallowWater : public Component {
     Ref<PlayerMotor> motor_;
 };
 
-// The edges, the land beyond them and the river of `level`, under its root `root`.
-void buildLandscape(Builder& b, GameObject& root, const LevelSpec& level, GameObject& startPoint);
+// The edges, the land beyond them and the river of `level`, under its root `root`, round its ground's relief.
+void buildLandscape(Builder& b, GameObject& root, const LevelSpec& level, GameObject& startPoint,
+                    std::shared_ptr<const HeightField> ground);
 
 }  // namespace hunt::content

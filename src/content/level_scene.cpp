@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bindings.h"
 #include "content/builder.h"
 #include "content/cash_watch.h"
 #include "content/creature_body.h"
@@ -17,6 +18,7 @@
 #include "content/looks.h"
 #include "content/npc_scene.h"
 #include "content/prey_flight.h"
+#include "content/relief.h"
 #include "content/scenes.h"
 #include "content/wildlife_scene.h"
 #include "level/enemy_count.h"
@@ -187,6 +189,17 @@ void obstacle(Builder& b, Transform* parent, const Obstacle& rock) {
     looks::obstacle(o, rock);
 }
 
+// Cover on the cover layer: it blocks sight and shots, and bodies pass through it. It stays out of the
+// navigation bake, so that the mesh the level's walkers were tuned on is the same with it.
+void cover(Builder& b, Transform* parent, const Obstacle& brush) {
+    GameObject& o = b.object(brush.name, parent, brush.position);
+    o.setLayer(kCoverLayer);
+    Collider& c = o.addComponent<Collider>();
+    c.size = brush.size;
+    c.center = Vec3{0.f, brush.size.y * 0.5f, 0.f};
+    looks::obstacle(o, brush);
+}
+
 // A deer, boar, zebra, bear or elk: a body 1.4 m tall, its head forward at the top.
 constexpr CreatureShape kPreyShape{0.4f, 1.4f, {0.f, 1.25f, 0.5f}, 0.22f};
 
@@ -202,15 +215,17 @@ void buildLevel(Builder& b, GameManager& gm, const LevelSpec& data, int index) {
     gm.CutsceneCamera.emplace_back(b.object("CutsceneCamera", r, data.start + Vec3{0.f, 8.f, -6.f}));
     gm.animalpic.push_back(Picture{data.animal});
 
-    // The ground's top face is the level's floor, at height 0.
+    // The ground's relief, its floor at height 0 round everything the level places.
     Collider& ground = b.object("Ground", r).addComponent<Collider>();
-    ground.size = Vec3{data.groundSize.x, 1.f, data.groundSize.y};
-    ground.center = Vec3{0.f, -0.5f, 0.f};
+    ground.shape = Collider::Shape::HeightField;
+    ground.heightField = reliefOf(data);
     ground.navArea = Collider::NavArea::Walkable;
     looks::ground(ground.gameObject(), data);
     for (const Obstacle& o : data.obstacles)
         obstacle(b, r, o);
-    buildLandscape(b, root, data, startPoint);
+    for (const Obstacle& o : coverOf(data, *ground.heightField))
+        cover(b, r, o);
+    buildLandscape(b, root, data, startPoint, ground.heightField);
 
     GameObject& zone = b.object("FailZone", r, data.failZone.position);
     Collider& zoneShape = zone.addComponent<Collider>();
@@ -269,8 +284,9 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
         Text& text = b.textMesh("BriefingText" + std::to_string(i + 1), p, levels[i].briefing);
         GameObject& o = text.gameObject();
         o.setActive(false);
-        // As wide as the whole text from the start, so that the card does not grow while it types.
-        o.addComponent<RectTransform>().setSize(1200.f, 2.f * text_metrics::lineHeight(text.fontSize));
+        // As wide as the whole text from the start, so that the card does not grow while it types: the
+        // longest briefing's line, and no wider than a phone held upright leaves inside the card.
+        o.addComponent<RectTransform>().setSize(1000.f, 2.f * text_metrics::lineHeight(text.fontSize));
         Typing& typing = o.addComponent<Typing>();
         typing._text.emplace_back(text);
         typing.timeBtwChars = kBriefingSecondsPerChar;
@@ -293,10 +309,10 @@ void buildBriefing(Builder& b, Transform* canvas, const std::vector<LevelSpec>& 
 }
 
 // A hint on the HUD that the player taps away; it stays away for the rest of the level.
-void buildTip(Builder& b, Transform* hud) {
-    b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.")
-        .gameObject()
-        .addComponent<HideButtonOnClick>();
+Button& buildTip(Builder& b, Transform* hud) {
+    Button& tip = b.button("HuntTipButton", hud, "Tip: a head shot does twice the damage. Tap to close.");
+    tip.gameObject().addComponent<HideButtonOnClick>();
+    return tip;
 }
 
 // The reward screen's total follows every reward paid while the win panel is up, the in-level cash reward
@@ -305,58 +321,74 @@ void refreshCashOnChange(GameObject& winPanel, LevelWinController& rewardScreen)
     winPanel.addComponent<CashWatch>().onCashChanged.bind(rewardScreen, &LevelWinController::UpdateCashText);
 }
 
-}  // namespace
+// The level's own panels, each built by one function below in the order the scene makes them; the
+// references they hand back are what the rest of the scene wires up.
+struct Hud {
+    GameObject& panel;
+    Text& preyCounter;
+    Image& targetPicture;
+    Button& pauseButton;
+};
+struct PausePanels {
+    GameObject& pause;
+    GameObject& settings;
+};
+struct FailedPanel {
+    GameObject& panel;
+    Text& reason;
+};
+struct WinPanel {
+    GameObject& panel;
+    Text& cashTotal;
+    Text& rewardIncreased;
+};
 
-// `nextLevel`: the win panel's next-level operation, LoadNextLevel in mode 1 and its twin mode2 in mode 2.
-void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
-                     void (UIButtonHandler::*nextLevel)()) {
-    Builder b(engine);
-    const Player player = buildPlayer(b);
-    looks::player(*player.body);
-    // The level's music: the player's own music volume scales it, the mixer's "music" parameter over it.
-    player.music->mixerGroup = "music";
-    player.music->playOnAwake = true;
-    preparePlayerForNpcs(*player.body);
-
-    GameObject& canvas = b.object("Canvas");
-    canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
-    Transform* c = &canvas.transform();
-    UIButtonHandler& nav = canvas.addComponent<UIButtonHandler>();
-
-    GameObject& hud = b.panel("HUD", c, true);
-    Text& counter = b.text("PreyCounter", &hud.transform(), "0/0", 56);
-    Image& target = b.image("TargetPicture", &hud.transform());
-    b.button("PauseButton", &hud.transform(), "Pause", nav, &UIButtonHandler::OpenPausePanel);
+// The HUD in the screen's corners: the prey counter beside the target's picture, Pause (Escape), Switch
+// Weapon (Q), and the tip at the bottom (Return).
+Hud buildHud(Builder& b, Transform* canvas, UIButtonHandler& nav, const Player& player) {
+    GameObject& hud = b.panel("HUD", canvas, true);
+    Transform* h = &hud.transform();
+    Text& counter = b.text("PreyCounter", h, "0/0", 56);
+    Image& target = b.image("TargetPicture", h);
+    Button& pauseButton = b.button("PauseButton", h, "Pause", nav, &UIButtonHandler::OpenPausePanel);
     // The next weapon: the selector shows it, and the kit's inventory puts it in hand.
-    b.button("SwitchWeaponButton", &hud.transform(), "Switch Weapon")
-        .onClick.addListener([selector = Ref<WeaponManager>(player.weapons),
-                              inventory = Ref<WeaponInventory>(player.inventory)] {
+    Button& switchButton = b.button("SwitchWeaponButton", h, "Switch Weapon");
+    switchButton.onClick.addListener(
+        [selector = Ref<WeaponManager>(player.weapons), inventory = Ref<WeaponInventory>(player.inventory)] {
             WeaponManager* s = selector.get();
             if (!s) return;
             s->SwitchWeapon();
             if (WeaponInventory* i = inventory.get()) i->SelectWeapon(s->currentWeaponIndex);
         });
-    buildTip(b, &hud.transform());
+    Button& tip = buildTip(b, h);
 
-    // Pause, with the in-level settings: look sensitivity and the player's own volumes.
-    GameObject& pause = b.panel("PausePanel", c, true);
-    Transform* pp = &pause.transform();
-    b.text("PauseTitle", pp, "Paused", Builder::kTitleSize);
-    b.button("PauseResumeButton", pp, "Resume", nav, &UIButtonHandler::ResumeGame);
-    b.button("PauseRestartButton", pp, "Restart", nav, &UIButtonHandler::RestartLevel);
-    b.button("PauseMainMenuButton", pp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
-    b.button("PauseQuitButton", pp, "Quit", nav, &UIButtonHandler::QuitGame);
-    // The button before the panel it opens, so that the panel, drawn after it, covers it and takes the
-    // clicks that land on both.
-    Button& settingsButton = b.button("PauseSettingsButton", pp, "Settings");
-    GameObject& settings = b.panel("PauseSettingsPanel", pp, true);
+    b.overlay(hud);
+    b.arrange(hud, {{"PreyCounter", {0.f, 0.f}, {180.f, 60.f}},
+                    {"TargetPicture", {0.f, 0.f}, {40.f, 30.f}, {120.f, 120.f}},
+                    {"PauseButton", {1.f, 0.f}, {-40.f, 40.f}, {240.f, 84.f}},
+                    {"SwitchWeaponButton", {1.f, 1.f}, {-40.f, -40.f}},
+                    {"HuntTipButton", {0.5f, 1.f}, {-40.f, -40.f}, {960.f, 84.f}}});
+    // Upright, the top banner spans the top of the narrow screen: the picture and the counter go under the
+    // health bar, Pause under the banner, and the tip under the touch controls' top row (the bottom of the
+    // narrow screen is the thumbs' and the rounds').
+    b.arrangePortrait(hud, {{"PreyCounter", {0.f, 0.f}, {180.f, 262.f}},
+                            {"TargetPicture", {0.f, 0.f}, {40.f, 232.f}, {120.f, 120.f}},
+                            {"PauseButton", {1.f, 0.f}, {-40.f, kPortraitTop}, {240.f, 84.f}},
+                            {"HuntTipButton", {0.5f, 0.f}, {0.f, 520.f}, {960.f, 84.f}}});
+    b.shortcut(pauseButton, "Escape");
+    b.shortcut(switchButton, "Q");
+    // The pointer is held for looking while the player hunts: a key closes the tip.
+    b.shortcut(tip, "Return");
+    return {hud, counter, target, pauseButton};
+}
+
+// The pause panel's settings, over the pause card: look sensitivity and the player's own volumes. Their
+// components sit on the canvas, which stays active: on the panel, which is hidden before they would start,
+// the stored volumes would not apply until the player opened it, and a slider moved as it opened would be
+// lost.
+GameObject& buildPauseSettings(Builder& b, GameObject& canvas, Transform* pausePanel, const Player& player) {
+    GameObject& settings = b.panel("PauseSettingsPanel", pausePanel, true);
     Transform* sp = &settings.transform();
-    settingsButton.onClick.addListener([ref = Ref<GameObject>(settings)] {
-        if (GameObject* s = ref.get()) s->setActive(true);
-    });
-    // The settings components sit on the canvas, which stays active: on the panel, which is hidden before
-    // they would start, the stored volumes would not apply until the player opened it, and a slider moved as
-    // it opened would be lost.
     SensitivityController& sensitivity = canvas.addComponent<SensitivityController>();
     sensitivity.player = Ref<GameObject>(player.body);
     b.text("SensitivityLabel", sp, "Look sensitivity");
@@ -369,23 +401,53 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     audio.playerAudioSource = Ref<AudioSource>(player.music);
     for (AudioSource* sound : player.weaponSounds)
         audio.weaponAudioSources.emplace_back(sound);
-    b.button("PauseSettingsCloseButton", sp, "Close").onClick.addListener([ref = Ref<GameObject>(settings)] {
-        if (GameObject* s = ref.get()) s->setActive(false);
-    });
+    setActiveOnClick(b.button("PauseSettingsCloseButton", sp, "Close"), settings, false);
+    return settings;
+}
 
-    GameObject& failed = b.panel("LevelFailedPanel", c, false);
+// Pause, with the in-level settings. The paused game shows its pause panel alone: the HUD goes while it is up
+// and comes back on Resume (Escape).
+PausePanels buildPausePanel(Builder& b, GameObject& canvas, UIButtonHandler& nav, const Player& player,
+                            Hud& hud) {
+    GameObject& pause = b.panel("PausePanel", &canvas.transform(), true);
+    Transform* pp = &pause.transform();
+    b.text("PauseTitle", pp, "Paused", Builder::kTitleSize);
+    Button& resume = b.button("PauseResumeButton", pp, "Resume", nav, &UIButtonHandler::ResumeGame);
+    b.button("PauseRestartButton", pp, "Restart", nav, &UIButtonHandler::RestartLevel);
+    b.button("PauseMainMenuButton", pp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
+    b.button("PauseQuitButton", pp, "Quit", nav, &UIButtonHandler::QuitGame);
+    // The button before the panel it opens, so that the panel, drawn after it, covers it and takes the
+    // clicks that land on both.
+    Button& settingsButton = b.button("PauseSettingsButton", pp, "Settings");
+    GameObject& settings = buildPauseSettings(b, canvas, pp, player);
+    setActiveOnClick(settingsButton, settings, true);
+
+    b.place(settings, {0.5f, 0.5f});
+    settings.getComponent<PanelLayout>()->cardColor.a = 1.f;  // over the pause card, which it hides
+    b.shortcut(resume, "Escape");
+    setActiveOnClick(hud.pauseButton, hud.panel, false);
+    setActiveOnClick(resume, hud.panel, true);
+    return {pause, settings};
+}
+
+FailedPanel buildFailedPanel(Builder& b, Transform* canvas, UIButtonHandler& nav) {
+    GameObject& failed = b.panel("LevelFailedPanel", canvas, false);
     Transform* fp = &failed.transform();
     b.text("FailedTitle", fp, "Level Failed", Builder::kTitleSize);
-    Text& failedReason = b.text("FailedReason", fp, "");
+    Text& reason = b.text("FailedReason", fp, "");
     b.button("FailedRestartButton", fp, "Restart", nav, &UIButtonHandler::RestartLevel);
     b.button("FailedSkipButton", fp, "Skip Level (Ad)", nav, &UIButtonHandler::skip);
     b.button("FailedMainMenuButton", fp, "Main Menu", nav, &UIButtonHandler::GoToMainMenu);
+    return {failed, reason};
+}
 
-    GameObject& win = b.panel("WinPanel", c, false);
+// The win panel with the reward screen. Three totals, each with what it is: the cash at the win (written
+// once, then), the live total, and the total after the in-level cash reward (its label once it has one).
+WinPanel buildWinPanel(Builder& b, Transform* canvas, UIButtonHandler& nav,
+                       void (UIButtonHandler::*nextLevel)()) {
+    GameObject& win = b.panel("WinPanel", canvas, false);
     Transform* wp = &win.transform();
     b.text("WinTitle", wp, "Level Complete", Builder::kTitleSize);
-    // Three totals, each with what it is: the cash at the win (written once, then), the live total, and the
-    // total after the in-level cash reward (its label once it has one).
     Transform* atWin = &b.line("WinCashLine", wp).transform();
     b.text("WinCashLabel", atWin, "Cash at the win");
     Text& cash = b.text("CashTotal", atWin, "0");
@@ -408,63 +470,78 @@ void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
     labelled.text = Ref<Text>(rewardIncreased);
     labelled.label = Ref<GameObject>(rewardLabel.gameObject());
     rewardLabel.gameObject().setActive(false);
-
-    // Where the window draws them: the HUD's corners, the pause settings over the pause card.
-    b.overlay(hud);
-    b.arrange(hud, {{"PreyCounter", {0.f, 0.f}, {180.f, 60.f}},
-                    {"TargetPicture", {0.f, 0.f}, {40.f, 30.f}, {120.f, 120.f}},
-                    {"PauseButton", {1.f, 0.f}, {-40.f, 40.f}, {240.f, 84.f}},
-                    {"SwitchWeaponButton", {1.f, 1.f}, {-40.f, -40.f}},
-                    {"HuntTipButton", {0.5f, 1.f}, {-40.f, -40.f}, {960.f, 84.f}}});
-    b.shortcut(*hud.transform().find("PauseButton")->gameObject().getComponent<Button>(), "Escape");
-    b.shortcut(*hud.transform().find("SwitchWeaponButton")->gameObject().getComponent<Button>(), "Q");
-    // The pointer is held for looking while the player hunts: a key closes the tip.
-    b.shortcut(*hud.transform().find("HuntTipButton")->gameObject().getComponent<Button>(), "Return");
-    b.place(settings, {0.5f, 0.5f});
-    settings.getComponent<PanelLayout>()->cardColor.a = 1.f;  // over the pause card, which it hides
-    // Beside the medium-rectangle banner at the bottom left, as on the phone.
-    for (GameObject* card : {&pause, &failed, &win})
-        b.place(*card, {0.5f, 0.5f}, {360.f, 0.f});
-    b.shortcut(*pp->find("PauseResumeButton")->gameObject().getComponent<Button>(), "Escape");
-    // The paused game shows its pause panel alone: the HUD goes while it is up and comes back on Resume.
-    const auto showHud = [ref = Ref<GameObject>(hud)](bool on) {
-        return [ref, on] {
-            if (GameObject* h = ref.get()) h->setActive(on);
-        };
-    };
-    hud.transform()
-        .find("PauseButton")
-        ->gameObject()
-        .getComponent<Button>()
-        ->onClick.addListener(showHud(false));
-    pp->find("PauseResumeButton")->gameObject().getComponent<Button>()->onClick.addListener(showHud(true));
     cash.color = Color{1.f, 0.84f, 0.3f, 1.f};
+    // Closer together than the other cards, and a little low, so that the tallest card stays clear of the
+    // top banner on a 16:9 and a 20:9 screen.
+    win.getComponent<PanelLayout>()->spacing = 12.f;
+    win.getComponent<PanelLayout>()->padding = 32.f;
+    return {win, cash, rewardIncreased};
+}
 
-    GameObject& noLoading = b.panel("NoLoadingPanel", c, false);
+// The loading overlay of a skip.
+GameObject& buildNoLoadingPanel(Builder& b, Transform* canvas, UIButtonHandler& nav) {
+    GameObject& noLoading = b.panel("NoLoadingPanel", canvas, false);
     b.text("NoLoadingText", &noLoading.transform(), "Loading next level...");
     b.button("NoLoadingCloseButton", &noLoading.transform(), "Close", nav,
              &UIButtonHandler::ShowAdNotAvailablePanel);
+    return noLoading;
+}
 
-    nav.pausePanel = Ref<GameObject>(pause);
-    nav.settingsPanel = Ref<GameObject>(settings);
-    nav.Noloading = Ref<GameObject>(noLoading);
-    nav.rewardincreased = Ref<Text>(rewardIncreased);
-
-    buildBriefing(b, c, levels, hud);
-
+GameManager& buildGameManager(Builder& b, const Player& player, const Hud& hud, const FailedPanel& failed,
+                              const WinPanel& win) {
     GameManager& gm = b.object("GameManager").addComponent<GameManager>();
     gm.player = Ref<GameObject>(player.body);
-    gm.levelFailedPanel = Ref<GameObject>(failed);
-    gm.winPanel = Ref<GameObject>(win);
-    gm.fleshEnemyCountText = Ref<Text>(counter);
-    gm.cashtotal = Ref<Text>(cash);
-    gm.animalImage = Ref<Image>(target);
-    gm.otherPanels.emplace_back(hud);
+    gm.levelFailedPanel = Ref<GameObject>(failed.panel);
+    gm.winPanel = Ref<GameObject>(win.panel);
+    gm.fleshEnemyCountText = Ref<Text>(hud.preyCounter);
+    gm.cashtotal = Ref<Text>(win.cashTotal);
+    gm.animalImage = Ref<Image>(hud.targetPicture);
+    gm.otherPanels.emplace_back(hud.panel);
     gm.diePlayer.emplace_back(player.body);
     FailureReason& why = gm.gameObject().addComponent<FailureReason>();
     why.player = Ref<PlayerVitals>(player.body->getComponent<PlayerVitals>());
-    why.reasonText = Ref<Text>(failedReason);
+    why.reasonText = Ref<Text>(failed.reason);
+    return gm;
+}
 
+}  // namespace
+
+// `nextLevel`: the win panel's next-level operation, LoadNextLevel in mode 1 and its twin mode2 in mode 2.
+void buildLevelScene(Engine& engine, const std::vector<LevelSpec>& levels,
+                     void (UIButtonHandler::*nextLevel)()) {
+    Builder b(engine);
+    const Player player = buildPlayer(b);
+    looks::player(*player.body);
+    // The level's music: the player's own music volume scales it, the mixer's "music" parameter over it.
+    player.music->mixerGroup = "music";
+    player.music->playOnAwake = true;
+    preparePlayerForNpcs(*player.body);
+
+    GameObject& canvas = b.object("Canvas");
+    canvas.addComponent<RectTransform>().setSize(1920.f, 1080.f);
+    Transform* c = &canvas.transform();
+    UIButtonHandler& nav = canvas.addComponent<UIButtonHandler>();
+
+    Hud hud = buildHud(b, c, nav, player);
+    const PausePanels pause = buildPausePanel(b, canvas, nav, player, hud);
+    const FailedPanel failed = buildFailedPanel(b, c, nav);
+    const WinPanel win = buildWinPanel(b, c, nav, nextLevel);
+    // Beside the medium-rectangle banner at the bottom left, as on the phone; upright, between the top banner
+    // and the medium rectangle, across the width.
+    for (GameObject* card : {&pause.pause, &failed.panel, &win.panel}) {
+        b.place(*card, {0.5f, 0.5f}, {360.f, card == &win.panel ? 40.f : 0.f});
+        b.placePortrait(*card, {0.5f, 0.f}, {0.f, kPortraitTop});
+    }
+    GameObject& noLoading = buildNoLoadingPanel(b, c, nav);
+
+    nav.pausePanel = Ref<GameObject>(pause.pause);
+    nav.settingsPanel = Ref<GameObject>(pause.settings);
+    nav.Noloading = Ref<GameObject>(noLoading);
+    nav.rewardincreased = Ref<Text>(win.rewardIncreased);
+
+    buildBriefing(b, c, levels, hud.panel);
+
+    GameManager& gm = buildGameManager(b, player, hud, failed, win);
     for (std::size_t i = 0; i < levels.size(); ++i)
         buildLevel(b, gm, levels[i], static_cast<int>(i));
 }

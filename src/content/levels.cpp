@@ -40,7 +40,9 @@ const std::vector<LevelSpec>& mode1Levels() {
          .wildlife = {{.name = "Sheep 1", .kind = AnimalKind::Sheep, .position = {-24.f, 0.f, -20.f}},
                       {.name = "Sheep 2", .kind = AnimalKind::Sheep, .position = {-20.f, 0.f, -24.f}},
                       {.name = "Sheep 3", .kind = AnimalKind::Sheep, .position = {-27.f, 0.f, -26.f}}},
-         .pasture = {.centre = {-24.f, 0.f, -23.f}, .range = 7.f}},
+         .pasture = {.centre = {-24.f, 0.f, -23.f}, .range = 7.f},
+         // Gentle rolls of grass, the land rising toward the fences and the ridges.
+         .relief = {.hills = 0.9f, .wavelength = 26.f, .edgeRise = 2.f}},
         {.name = "Pine Ridge",
          .animal = "Boar",
          .start = {-15.f, 0.f, -15.f},
@@ -64,7 +66,9 @@ const std::vector<LevelSpec>& mode1Levels() {
                  .fogColor = {0.55f, 0.6f, 0.58f, 1.f},
                  .fogDensity = 0.03f,
                  .ambientLight = {0.75f, 0.8f, 0.78f, 1.f},
-                 .ambientIntensity = 0.8f}},
+                 .ambientIntensity = 0.8f},
+         // A ridge's broken ground: the steepest of the levels, still walkable everywhere.
+         .relief = {.hills = 1.4f, .wavelength = 26.f, .edgeRise = 2.5f}},
         {.name = "Savanna Dusk",
          .animal = "Zebra",
          .start = {0.f, 0.f, -30.f},
@@ -81,18 +85,22 @@ const std::vector<LevelSpec>& mode1Levels() {
                        {"Termite Mound", {15.f, 0.f, -10.f}, {2.f, 2.5f, 2.f}},
                        {"Acacia", {-25.f, 0.f, 20.f}, {1.f, 5.f, 1.f}}},
          .failZone = {.position = {0.f, 0.f, 42.f}, .size = {20.f, 3.f, 4.f}},
+         // A thin dusk haze: the zebras 55 m off stand clear, the ridge at the edge and the hills beyond fade
+         // into the sky's own glow instead of standing sharp against it.
          .sky = {.material = "Dusk",
                  .rotationSpeed = 2.f,
-                 .fog = false,
+                 .fog = true,
                  .fogColor = {0.9f, 0.6f, 0.4f, 1.f},
-                 .fogDensity = 0.01f,
+                 .fogDensity = 0.009f,
                  .ambientLight = {1.f, 0.75f, 0.55f, 1.f},
                  .ambientIntensity = 0.9f},
          // The lion prowls the savanna's edges round the herd; an elephant wanders the same round, calling.
          .waypoints = {{-32.f, 0.f, -20.f}, {32.f, 0.f, -22.f}, {34.f, 0.f, 28.f}, {-34.f, 0.f, 30.f}},
          .wildlife =
              {{.name = "Lion", .kind = AnimalKind::Lion, .position = {-30.f, 0.f, -24.f}, .hitPoints = 150.f},
-              {.name = "Elephant", .kind = AnimalKind::Elephant, .position = {30.f, 0.f, 30.f}}}},
+              {.name = "Elephant", .kind = AnimalKind::Elephant, .position = {30.f, 0.f, 30.f}}},
+         // Long low swells of the plain, rising to the ridge at its edge.
+         .relief = {.hills = 0.7f, .wavelength = 34.f, .edgeRise = 2.5f}},
     };
     return levels;
 }
@@ -147,7 +155,9 @@ const std::vector<LevelSpec>& mode2Levels() {
          // poachers' round on the east bank fords it.
          .river =
              {.course = {{-40.f, 13.f}, {-22.f, 9.5f}, {-6.f, 10.f}, {8.f, 11.5f}, {24.f, 10.f}, {40.f, 6.f}},
-              .width = 6.f}},
+              .width = 6.f},
+         // Its banks roll a little; the river runs in a bed the body wades through.
+         .relief = {.hills = 0.8f, .wavelength = 26.f, .edgeRise = 2.f, .riverDepth = 0.8f}},
         {.name = "Frozen Tundra",
          .animal = "Elk",
          .start = {10.f, 0.f, -35.f},
@@ -174,7 +184,9 @@ const std::vector<LevelSpec>& mode2Levels() {
          .wildlife = {{.name = "Reindeer",
                        .kind = AnimalKind::Reindeer,
                        .position = {26.f, 0.f, -24.f},
-                       .hitPoints = 300.f}}},
+                       .hitPoints = 300.f}},
+         // Drifts and hollows of snow.
+         .relief = {.hills = 1.2f, .wavelength = 30.f, .edgeRise = 2.5f}},
     };
     return levels;
 }

@@ -101,6 +101,17 @@ struct RiverSpec {
     float width = 6.f;         // metres
 };
 
+// The lie of the land between what a level places: rolling ground and a rise toward its edges. The ground
+// stays flat round everything the level places and along the ways the player, its prey and its walkers take
+// (see relief.h), so that the sight lines and walks the content was tuned on still hold.
+struct ReliefSpec {
+    float hills = 0.f;        // metres the rolling ground rises and falls either way of the floor
+    float wavelength = 28.f;  // metres from one crest to the next
+    float edgeRise = 0.f;     // metres the ground climbs over the last stretch before the edges
+    float riverDepth = 0.8f;  // metres, the river's bed under the floor at its middle line
+    bool cover = true;        // bushes and tall grass scattered over it (see relief.h)
+};
+
 struct LevelSpec {
     std::string name;
     std::string animal;  // the target picture
@@ -120,7 +131,8 @@ struct LevelSpec {
     std::vector<NpcSpot> people;
     std::vector<CampSpot> camps;
     std::vector<MoveSpot> moves;
-    RiverSpec river;  // no course: a dry level
+    RiverSpec river;    // no course: a dry level
+    ReliefSpec relief;  // no hills and no rise: flat ground
 };
 
 const std::vector<LevelSpec>& mode1Levels();

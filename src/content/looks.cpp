@@ -76,6 +76,9 @@ const ObstacleLook kObstacles[] = {
     {"Termite", {Shape::Rock, {0.62f, 0.38f, 0.24f}, {0.5f, 0.3f, 0.2f}, Vec3{0.f}}},
     {"Ice", {Shape::Rock, {0.8f, 0.88f, 0.95f}, {0.7f, 0.8f, 0.9f}, Vec3{0.f}}},
     {"Kopje", {Shape::Rock, {0.6f, 0.5f, 0.42f}, {0.5f, 0.42f, 0.35f}, Vec3{0.f}}},
+    // Cover: a rough dark-green mound, and a low straw-green one.
+    {"Bush", {Shape::Rock, {0.2f, 0.36f, 0.15f}, {0.15f, 0.28f, 0.11f}, Vec3{0.f}}},
+    {"Grass", {Shape::Rock, {0.52f, 0.56f, 0.3f}, {0.44f, 0.48f, 0.24f}, Vec3{0.f}}},
 };
 constexpr Look kRock{Shape::Rock, {0.55f, 0.54f, 0.52f}, {0.45f, 0.44f, 0.42f}, Vec3{0.f}};
 

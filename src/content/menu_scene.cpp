@@ -101,7 +101,7 @@ void buildSettingsPanel(Builder& b, GameObject& panel, GameObject& host, MainNen
 constexpr int kBonusVideos = 3;
 constexpr const char* kBonusStoreKey = "VideoBonusCount";
 
-void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNenu& menu) {
+GameObject& buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNenu& menu) {
     GameObject& popup = b.panel("BonusPanel", canvas, false);
     Transform* p = &popup.transform();
     AdEventController& hooks = popup.addComponent<AdEventController>();
@@ -114,7 +114,10 @@ void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNe
     counterObject.addComponent<AudioSource>();  // the counter finds it on its object
     RewardedCounter& counter = counterObject.addComponent<RewardedCounter>();
     Transform* k = &counterObject.transform();
-    b.text("BonusInfo", k, "Every video pays 1000 cash, and the third one 1000 more.");
+    // Wrapped on two lines, so that the popup fits a phone held upright.
+    Text& info = b.text("BonusInfo", k, "Every video pays 1000 cash, and the third one 1000 more.");
+    info.wordWrap = true;
+    info.gameObject().addComponent<RectTransform>().setSize(640.f, 0.f);
     counter._StoreKey = kBonusStoreKey;
     counter._TotalCount = kBonusVideos;
     // "0 of 3" on one line.
@@ -139,6 +142,7 @@ void buildVideoBonus(Builder& b, Transform* canvas, Transform* menuPanel, MainNe
                                 {});
         });
     setActiveOnClick(b.button("BonusCloseButton", p, "Close"), popup, false);
+    return popup;
 }
 
 }  // namespace
@@ -183,7 +187,7 @@ void buildMainMenuScene(Engine& engine) {
     for (GameObject* select : {&mode1, &mode2})
         select->getComponent<PanelLayout>()->modal = false;
     cash("LevelSelectCash", "LevelSelectCashLabel", "LevelSelectCashText");
-    buildVideoBonus(b, c, m, menu);
+    GameObject& bonus = buildVideoBonus(b, c, m, menu);
 
     GameObject& settings = b.panel("SettingsPanel", c, true);
     buildSettingsPanel(b, settings, canvas, menu);
@@ -197,7 +201,11 @@ void buildMainMenuScene(Engine& engine) {
     b.button("ExitNoButton", &exitPanel.transform(), "No", menu, &MainNenu::ExitNo);
     // Beside the medium-rectangle banner.
     b.place(exitPanel, {0.5f, 0.5f}, {360.f, 0.f});
-    b.place(c->find("BonusPanel")->gameObject(), {0.5f, 0.5f}, {360.f, 0.f});
+    b.place(bonus, {0.5f, 0.5f}, {360.f, 0.f});
+    // Upright, the medium rectangle takes the bottom left and the top banner the top: the dialogues go
+    // between them, across the width.
+    for (GameObject* dialogue : {&exitPanel, &bonus})
+        b.placePortrait(*dialogue, {0.5f, 0.f}, {0.f, kPortraitTop});
 
     // Where the window draws the menu: the title and the menu's buttons down the left, the cash at the top
     // right (the top banner takes the top centre), the two level selects side by side.
@@ -214,6 +222,20 @@ void buildMainMenuScene(Engine& engine) {
                           {"Mode1LevelSelect", {0.f, 0.f}, {560.f, 240.f}},
                           {"Mode2LevelSelect", {0.f, 0.f}, {1200.f, 240.f}},
                           {"LevelSelectCash", {1.f, 1.f}, {-60.f, -40.f}}});
+    // Upright: the title and the cash under the top banner, the buttons in two columns, the level selects
+    // one over the other below them.
+    b.arrangePortrait(menuPanel, {{"GameTitle", {0.f, 0.f}, {70.f, kPortraitTop}},
+                                  {"MenuCash", {1.f, 0.f}, {-60.f, kPortraitTop + 40.f}},
+                                  {"RewardVideoButton", {0.f, 0.f}, {60.f, 370.f}},
+                                  {"SettingsButton", {1.f, 0.f}, {-60.f, 370.f}},
+                                  {"PrivacyPolicyButton", {0.f, 0.f}, {60.f, 474.f}},
+                                  {"RateUsButton", {1.f, 0.f}, {-60.f, 474.f}},
+                                  {"MoreGamesButton", {0.f, 0.f}, {60.f, 578.f}},
+                                  {"ExitButton", {1.f, 0.f}, {-60.f, 578.f}},
+                                  {"BonusButton", {0.f, 0.f}, {60.f, 682.f}},
+                                  {"Mode1LevelSelect", {0.5f, 0.f}, {0.f, 820.f}},
+                                  {"Mode2LevelSelect", {0.5f, 0.f}, {0.f, 1350.f}},
+                                  {"LevelSelectCash", {1.f, 1.f}, {-60.f, -40.f}}});
     // The two level selects side by side from one top line, their titles clear of the edges (the font draws
     // wider than the layout measures).
     for (GameObject* select : {&mode1, &mode2})

@@ -61,6 +61,9 @@ LevelSpec stressLevel(int npcs, bool fighting) {
     const float walkerRing = halfGround - kWalkerInset;
     const float waypointRing = halfGround - kWaypointInset;
     level.groundSize = Vec2{2.f * halfGround, 2.f * halfGround};
+    // Rolling ground as the demo's levels have, so that a frame pays for what theirs do; no cover, so that
+    // the NPCs see each other across the grid as the fights measured here need.
+    level.relief = {.hills = 1.f, .wavelength = 30.f, .edgeRise = 2.f, .cover = false};
     // The far corner, more than 30 m from the nearest NPC even of the largest grid.
     level.start = Vec3{-halfGround + 3.f, 0.f, -halfGround + 3.f};
     level.startYawDeg = 225.f;  // facing out of the level

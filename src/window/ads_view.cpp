@@ -4,7 +4,9 @@
 
 namespace hunt::window {
 
-UiRect bannerRect(const BannerOnScreen& banner, Vec2 canvas, float canvasUnitsPerDp) {
+UiRect bannerRect(const BannerOnScreen& banner, Vec2 canvas, int screenLongSideDp) {
+    const float canvasUnitsPerDp =
+        std::max(canvas.x, canvas.y) / static_cast<float>(std::max(1, screenLongSideDp));
     const float w = std::min(canvas.x, static_cast<float>(banner.widthDp) * canvasUnitsPerDp);
     const float h = std::min(canvas.y, static_cast<float>(banner.heightDp) * canvasUnitsPerDp);
     const float left = 0.f;

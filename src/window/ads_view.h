@@ -19,6 +19,7 @@ struct BannerOnScreen {
     int heightDp = 50;
     std::string label;                 // what the creative says, e.g. "Test ad: banner 320x50"
     const BannerView* view = nullptr;  // which banner it is, for the click that lands on it
+    int slot = -1;                     // its banner slot (0 top, 1 top-left, 2 medium rectangle)
 };
 
 struct FullScreenAdOnScreen {
@@ -31,11 +32,14 @@ struct FullScreenAdOnScreen {
 struct AdsOnScreen {
     std::vector<BannerOnScreen> banners;
     std::optional<FullScreenAdOnScreen> fullScreen;
-    // Canvas units per density-independent pixel: the reference canvas spans the phone's screen.
-    float canvasUnitsPerDp = 2.4f;
+    // The phone's long side in density-independent pixels: the screen canvas's long side spans it, as the
+    // phone's screen does, whatever the window's shape.
+    int screenLongSideDp = 800;
 };
 
-// Where a banner sits on a screen canvas of `canvas` units.
-UiRect bannerRect(const BannerOnScreen& banner, Vec2 canvas, float canvasUnitsPerDp);
+// Where a banner sits on a screen canvas of `canvas` units. It keeps its size in dp, as on a phone, where an
+// ad's format is fixed (a 300 x 250 rectangle is not shrunk to fit): the screens that show one leave its
+// corner free for it.
+UiRect bannerRect(const BannerOnScreen& banner, Vec2 canvas, int screenLongSideDp);
 
 }  // namespace hunt::window

@@ -316,6 +316,7 @@ void colliderParts(const Collider& c, Color color, std::vector<FigurePart>& out)
             p.add(Mesh::Sphere, c.center - Vec3{0.f, straight * 0.5f, 0.f}, Vec3{d}, color);
             break;
         }
+        case Collider::Shape::HeightField: break;  // a mesh of its own: see relief_mesh.h
     }
 }
 

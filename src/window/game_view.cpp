@@ -57,7 +57,7 @@ WindowSignals GameView::pollEvents(Engine& engine, const AdsOnScreen& ads) {
     std::vector<UiRect> banners;
     const Vec2 canvas = UiLayout::canvasFor(pixels);
     for (const BannerOnScreen& b : ads.banners)
-        banners.push_back(bannerRect(b, canvas, ads.canvasUnitsPerDp));
+        banners.push_back(bannerRect(b, canvas, ads.screenLongSideDp));
     input_.setBanners(std::move(banners));
     input_.setCanvas(canvas);
     SDL_Event e;

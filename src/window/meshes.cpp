@@ -186,6 +186,14 @@ Mesh MeshLibrary::add(const std::vector<float>& fine, const std::vector<float>& 
     return static_cast<Mesh>(entries_.size() - 1);
 }
 
+void MeshLibrary::replace(Mesh mesh, const std::vector<float>& fine) {
+    Entry& e = entries_.at(static_cast<std::size_t>(mesh));
+    gl::release(e.fine);
+    gl::release(e.coarse);
+    e.fine = gl::vertexArray(fine.data(), static_cast<GLsizei>(fine.size()), {{0, 3}, {1, 3}});
+    e.coarse = gl::vertexArray(fine.data(), static_cast<GLsizei>(fine.size()), {{0, 3}, {1, 3}});
+}
+
 const gl::VertexArray& MeshLibrary::array(Mesh mesh, bool coarse) const {
     const Entry& e = entries_.at(static_cast<std::size_t>(mesh));
     return coarse ? e.coarse : e.fine;

@@ -30,6 +30,8 @@ class MeshLibrary {
     // (its part's transform scales it into place); without a coarse version the fine one serves. Its id
     // follows the built-in shapes'.
     Mesh add(const std::vector<float>& fine, const std::vector<float>& coarse = {});
+    // Gives an added mesh (never a built-in shape) new triangles, its old ones freed.
+    void replace(Mesh mesh, const std::vector<float>& fine);
     const gl::VertexArray& array(Mesh mesh, bool coarse) const;
     void draw(Mesh mesh) const;
 

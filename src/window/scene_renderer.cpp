@@ -407,6 +407,9 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
         } else if (collider && collider->enabled() && !collider->isTrigger && !drawnWhole(*o)) {
             colliderParts(*collider, kFallbackColor, parts_);
         }
+        if (collider && collider->enabled() && collider->shape == Collider::Shape::HeightField &&
+            collider->heightField && collider->heightField->valid())
+            parts_.push_back(relief_.part(*collider, o->getComponent<Appearance>(), *meshes_));
         if (parts_.size() == first) continue;
         const glm::mat4 pose = poseOf(t);
         for (std::size_t i = first; i < parts_.size(); ++i) {

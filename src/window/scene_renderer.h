@@ -23,6 +23,7 @@
 #include "window/figures.h"
 #include "window/meshes.h"
 #include "window/part_instances.h"
+#include "window/relief_mesh.h"
 #include "window/render_plan.h"
 #include "window/scaled_target.h"
 #include "window/shadow_map.h"
@@ -95,6 +96,7 @@ class SceneRenderer {
 
     std::unique_ptr<MeshLibrary> meshes_;
     Mesh slab_ = Mesh::Cube;  // a huge box's mesh: the cube cut finer
+    ReliefMeshes relief_;     // the ground's relief, a mesh for each height field
     std::unique_ptr<SkyCube> sky_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<PartInstances> instances_;

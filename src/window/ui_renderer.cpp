@@ -405,7 +405,7 @@ void UiRenderer::drawCrosshair(bool aiming) {
 
 void UiRenderer::drawAds(const AdsOnScreen& ads) {
     for (const BannerOnScreen& b : ads.banners) {
-        const UiRect r = bannerRect(b, canvas_, ads.canvasUnitsPerDp);
+        const UiRect r = bannerRect(b, canvas_, ads.screenLongSideDp);
         rect(r, Color{0.95f, 0.95f, 0.93f, 1.f});
         frame(r, 3.f, Color{0.35f, 0.35f, 0.38f, 1.f});
         rect({r.x + 6.f, r.y + 6.f, 56.f, 34.f}, Color{0.98f, 0.78f, 0.15f, 1.f});

@@ -54,7 +54,7 @@ TEST_F(Landscape, NoLevelCanBeWalkedOutOfInAnyDirection) {
             w.seconds(0.5);
             const Vec3 at = feet();
             EXPECT_TRUE(inside(level, at)) << at.x << ", " << at.z;
-            EXPECT_GT(at.y, -0.05f);
+            EXPECT_NEAR(at.y, groundAt(at.x, at.z), 0.05f);
             EXPECT_TRUE(motor->grounded);
             vitals->hitPoints = vitals->maximumHitPoints;  // a poacher who saw the walk does not end it
         }
@@ -72,7 +72,7 @@ TEST_F(Landscape, PineRidgesSouthWestCornerHoldsTheBody) {
     walkFor(12.0);
     w.seconds(20.0);
     EXPECT_TRUE(inside(content::mode1Levels()[1], feet()));
-    EXPECT_NEAR(feet().y, 0.f, 0.05f);
+    EXPECT_NEAR(feet().y, groundAt(feet().x, feet().z), 0.05f);
 }
 
 // A body put off the ground (a teleport past the edge) falls, and once below the world it stands on the
@@ -90,7 +90,9 @@ TEST_F(Landscape, ABodyBelowTheWorldIsPutBackOnTheNearestGround) {
         EXPECT_TRUE(w.log().contains("): put back on the ground at ("));
         const Vec3 at = feet();
         EXPECT_TRUE(inside(level, at));
-        EXPECT_NEAR(at.y, 0.f, 0.05f);
+        // On the rise before the edge: a capsule resting on a slope has its lowest point beside its axis, a
+        // few centimetres over the ground straight under its feet.
+        EXPECT_NEAR(at.y, groundAt(at.x, at.z), 0.12f);
         // The nearest walkable point: by the east edge, level with where it fell.
         EXPECT_GT(at.x, level.groundSize.x * 0.5f - 3.f);
         EXPECT_NEAR(at.z, 3.f, 1.f);
@@ -123,8 +125,8 @@ TEST_F(Landscape, RiverBendsRiverSlowsAWadingBody) {
     EXPECT_NEAR(speedAt(-10.f), motor->walkSpeed, 0.1f);
 }
 
-// Agents walk the mesh at the ground's height: the walking animals and the people stand on the ground, not
-// a cell of the bake above it.
+// Agents walk the mesh at the ground's height: the walking animals and the people stand on the relief, not
+// a cell of the bake above or below it.
 TEST_F(Landscape, WalkingCreaturesAndPeopleStandOnTheGround) {
     int agents = 0;
     for (const LevelCase& c : kLevels) {
@@ -134,7 +136,10 @@ TEST_F(Landscape, WalkingCreaturesAndPeopleStandOnTheGround) {
         for (NavMeshAgent* agent : w.engine().findObjectsOfType<NavMeshAgent>()) {
             SCOPED_TRACE(agent->gameObject().name());
             ++agents;
-            EXPECT_NEAR(agent->transform().position().y, 0.f, 0.02f);
+            const Vec3 at = agent->transform().position() - origin;
+            // Within a third of the bake's cell height (0.2 m) of the relief under it: the mesh follows the
+            // rasterised ground, not the surface itself.
+            EXPECT_NEAR(at.y, groundAt(at.x, at.z), 0.06f) << at.x << ", " << at.z;
         }
     }
     EXPECT_GE(agents, 8);

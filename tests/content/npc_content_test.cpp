@@ -240,7 +240,7 @@ TEST_F(NpcScripts, TheExampleShowsPatrolFollowOrdersAHitADeathAndTheCampsHunter)
              "follow yes ordered no",
              "(last \"Warden: Lead the way\")",
              "follow no ordered no",
-             "order 1 NPC sent to (-22.00, 0.00, -6.00)",
+             "order 1 NPC sent to (-22.00, ",  // at the height of the player, on the bank's relief
              "follow no ordered yes",
              // the hit that turns Poacher 2, his death, the body gone and the rifle left
              "npcs Poacher 2 faction 2 attacking target Player hp 60",

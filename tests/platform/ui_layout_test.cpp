@@ -23,7 +23,9 @@ TEST(UiLayoutTest, ScreenCanvasKeepsTheReferenceCanvasInsideAnyWindow) {
         {{1920.f, 1080.f}, 1.f, {1920.f, 1080.f}},
         {{1280.f, 720.f}, 2.f / 3.f, {1920.f, 1080.f}},
         {{3840.f, 1080.f}, 1.f, {3840.f, 1080.f}},           // wider: room at the sides
-        {{300.f, 600.f}, 300.f / 1920.f, {1920.f, 3840.f}},  // portrait: room below
+        {{300.f, 600.f}, 300.f / 1080.f, {1080.f, 2160.f}},  // upright: the reference turns, room below
+        {{720.f, 1280.f}, 2.f / 3.f, {1080.f, 1920.f}},      // a 9:16 phone held upright
+        {{1080.f, 2400.f}, 1.f, {1080.f, 2400.f}},           // 9:20
         {{1.f, 1.f}, 1.f / 1920.f, {1920.f, 1920.f}},
         {{0.f, 0.f}, 0.f, {1920.f, 1080.f}},  // no area: nothing is drawn, the reference stands
     };

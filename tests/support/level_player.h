@@ -44,6 +44,17 @@ class LevelPlayer : public ContentScenes {
     }
     // The player's feet in the level's frame.
     Vec3 feet() const { return motor->transform().position() - origin; }
+    // The height of the level's ground at its (x, z): the relief its "Ground" collider carries.
+    float groundAt(float x, float z) {
+        for (GameObject* o : w.engine().allObjects()) {
+            const Transform* parent = o->transform().parent();
+            if (o->name() != "Ground" || !parent || parent->position() != origin) continue;
+            if (const Collider* c = o->getComponent<Collider>(); c && c->heightField)
+                return c->heightField->heightAt(x, z);
+        }
+        ADD_FAILURE() << "the level has no ground";
+        return 0.f;
+    }
     GameObject& named(const std::string& name) {
         GameObject* o = w.engine().find(name);
         EXPECT_NE(o, nullptr) << name;

@@ -10,17 +10,18 @@ namespace hunt::app {
 
 window::AdsOnScreen AdsWatcher::read(Engine& engine, SimulatedAdsNetwork& network) {
     window::AdsOnScreen out;
-    out.canvasUnitsPerDp =
-        UiLayout::kReferenceWidth / static_cast<float>(std::max(1, engine.device().screenWidthDp));
+    out.screenLongSideDp = std::max(engine.device().screenWidthDp, engine.device().screenHeightDp);
     const AdsController* facade = AdsController::Instance.get();
     const AdmobManager* manager = facade ? facade->_admobManager.get() : nullptr;
     const bool test = !facade || facade->TestMode;
     if (manager) {
-        for (const auto& view : manager->_bannerViews) {
+        for (std::size_t slot = 0; slot < manager->_bannerViews.size(); ++slot) {
+            const auto& view = manager->_bannerViews[slot];
             if (!view || !view->visible()) continue;
             const AdSize size = network.resolveSize(view->size());
             out.banners.push_back({view->position(), size.width, size.height,
-                                   std::string(test ? "Test ad: " : "Ad: ") + size.toString(), view.get()});
+                                   std::string(test ? "Test ad: " : "Ad: ") + size.toString(), view.get(),
+                                   static_cast<int>(slot)});
         }
     }
     const FullScreenAd* ad = network.adOnScreen();

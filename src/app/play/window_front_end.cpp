@@ -250,6 +250,17 @@ class PlayLoop : public TouchScreen {
         return found;
     }
 
+    // A UI object's rectangle, or a banner's: "banner N" names the banner of slot N while it is on screen.
+    std::optional<UiRect> placeOf(const std::string& name) {
+        if (const UiElement* e = element(name)) return e->rect;
+        for (const window::BannerOnScreen& b : ads_.banners) {
+            if (name == "banner " + std::to_string(b.slot))
+                return window::bannerRect(b, UiLayout::canvasFor(view_.window().drawableSize()),
+                                          ads_.screenLongSideDp);
+        }
+        return std::nullopt;
+    }
+
     // A synthetic mouse click (press and release) at `canvas`, taken at once as the window takes events.
     void click(Vec2 canvas) {
         const Vec2 points = canvas * view_.pointsPerCanvasUnit();
@@ -327,18 +338,17 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         return std::nullopt;
     });
     runner.addDrivingCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
-        const UiElement* e = element(c.text);
-        if (!e) return "no UI object named '" + c.text + "' on screen";
+        const std::optional<UiRect> r = placeOf(c.text);
+        if (!r) return "no UI object named '" + c.text + "' on screen";
         const float scale = view_.canvasScale();
-        runner.print("where", c.text + " at " + fixed(e->rect.x * scale, 0) + "," +
-                                  fixed(e->rect.y * scale, 0) + " size " + fixed(e->rect.width * scale, 0) +
-                                  "x" + fixed(e->rect.height * scale, 0));
+        runner.print("where", c.text + " at " + fixed(r->x * scale, 0) + "," + fixed(r->y * scale, 0) +
+                                  " size " + fixed(r->width * scale, 0) + "x" + fixed(r->height * scale, 0));
         return std::nullopt;
     });
     runner.addDrivingCommand("click", ScriptArg::Name, [this](const ScriptCommand& c) -> Result {
-        const UiElement* e = element(c.text);
-        if (!e) return "no UI object named '" + c.text + "' on screen";
-        click(e->rect.centre());
+        const std::optional<UiRect> r = placeOf(c.text);
+        if (!r) return "no UI object named '" + c.text + "' on screen";
+        click(r->centre());
         return std::nullopt;
     });
     runner.addDrivingCommand("drag", ScriptArg::NameAndNumber, [this](const ScriptCommand& c) -> Result {

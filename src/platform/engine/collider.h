@@ -1,5 +1,6 @@
 #pragma once
-// A collision volume on a scene object: a box, a sphere or a capsule (upright, along the object's Y), offset
+// A collision volume on a scene object: a box, a sphere, a capsule (upright, along the object's Y) or ground
+// relief (a height field, shared with whoever draws it; see height_field.h), offset
 // by `center` in the object's frame, on the object's layer (read at every query, so a layer change counts at
 // once). A trigger is a zone, not a surface: bodies pass through it, it raises the trigger-contact hook when
 // a collider enters it, and ray queries skip it unless asked (see PhysicsWorld).
@@ -12,8 +13,10 @@
 // the mesh, or nothing (the default, for anything that moves).
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/engine/component.h"
+#include "platform/engine/height_field.h"
 #include "platform/engine/math.h"
 
 namespace hunt {
@@ -22,7 +25,7 @@ struct PhysicsBody;
 
 class Collider : public Component {
   public:
-    enum class Shape : std::uint8_t { Box, Sphere, Capsule };
+    enum class Shape : std::uint8_t { Box, Sphere, Capsule, HeightField };
     enum class NavArea : std::uint8_t { None, Walkable, NotWalkable };
 
     Shape shape = Shape::Box;
@@ -30,6 +33,8 @@ class Collider : public Component {
     Vec3 size{1.f};       // metres, box edges
     float radius = 0.5f;  // metres, sphere and capsule
     float height = 2.f;   // metres, capsule end to end (at least 2 * radius)
+    // The relief of a HeightField shape; it is never changed in place once given (give another instead).
+    std::shared_ptr<const HeightField> heightField;
     bool isTrigger = false;
     NavArea navArea = NavArea::None;
 

@@ -4,7 +4,9 @@
 // listens in the game: the navigation and the physics test one pointer before each call.
 
 #include <cstdint>
+#include <memory>
 
+#include "platform/engine/height_field.h"
 #include "platform/engine/math.h"
 
 class dtNavMesh;
@@ -35,7 +37,7 @@ class LibraryTrace {
     // --- Bullet's world (ids are the physics world's body ids)
     struct Body {
         std::uint32_t id = 0;
-        int shape = 0;     // 0 box, 1 sphere, 2 capsule
+        int shape = 0;     // 0 box, 1 sphere, 2 capsule, 3 height field (`field`)
         Vec3 size{0.f};    // box: half extents; sphere: radius in x; capsule: radius in x, height in y
         Vec3 centre{0.f};  // the shape's offset in the body's frame
         Vec3 position{0.f};
@@ -45,6 +47,7 @@ class LibraryTrace {
         float mass = 0.f;
         int layer = 0;
         std::uintptr_t group = 0;  // names the root transform of the body's object when it was added
+        std::shared_ptr<const HeightField> field;  // a height field's heights
     };
     virtual void bodyAdded(const Body& body) = 0;
     virtual void bodyRemoved(std::uint32_t id) = 0;

@@ -25,8 +25,34 @@ constexpr unsigned short kWalkFlag = 1;
 // Footprints this close count as touching: ground closer than this may join up in the bake.
 constexpr float kIslandMargin = 1.f;  // metres
 
-// The triangles of a collider's (bounding) box, in world space, appended to the bake's soup.
+// The triangles of a height field, in world space, cut as physics cuts them (see height_field.h), each wound
+// with its normal up.
+void appendHeightField(const Collider& c, std::vector<float>& verts, std::vector<int>& tris) {
+    const HeightField& f = *c.heightField;
+    const Transform& t = c.transform();
+    const int base = static_cast<int>(verts.size() / 3);
+    for (int j = 0; j < f.rows; ++j) {
+        for (int i = 0; i < f.columns; ++i) {
+            const Vec3 w = t.transformPoint(c.center + f.point(i, j));
+            verts.insert(verts.end(), {w.x, w.y, w.z});
+        }
+    }
+    const auto at = [&](int i, int j) { return base + j * f.columns + i; };
+    for (int j = 0; j + 1 < f.rows; ++j) {
+        for (int i = 0; i + 1 < f.columns; ++i) {
+            tris.insert(tris.end(), {at(i, j), at(i, j + 1), at(i + 1, j)});
+            tris.insert(tris.end(), {at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
+        }
+    }
+}
+
+// The triangles of a collider's (bounding) box, in world space, appended to the bake's soup; a height field's
+// own triangles.
 void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& tris) {
+    if (c.shape == Collider::Shape::HeightField) {
+        if (c.heightField && c.heightField->valid()) appendHeightField(c, verts, tris);
+        return;
+    }
     Vec3 half{0.f};
     switch (c.shape) {
         case Collider::Shape::Box: half = c.size * 0.5f; break;
@@ -34,6 +60,7 @@ void appendBox(const Collider& c, std::vector<float>& verts, std::vector<int>& t
         case Collider::Shape::Capsule:
             half = Vec3{c.radius, std::max(c.height * 0.5f, c.radius), c.radius};
             break;
+        case Collider::Shape::HeightField: break;
     }
     const Transform& t = c.transform();
     const int base = static_cast<int>(verts.size() / 3);
@@ -134,7 +161,9 @@ bool Navigation::prepare() {
             if (!c->enabled() || c->isTrigger || c->navArea == Collider::NavArea::None) continue;
             Island one;
             appendBox(*c, one.verts, one.tris);
-            if (c->navArea == Collider::NavArea::NotWalkable)
+            if (one.tris.empty()) continue;  // a height field without heights
+            // Relief that is not walkable is solid ground all the same: its slopes rasterise unwalkable.
+            if (c->navArea == Collider::NavArea::NotWalkable && c->shape != Collider::Shape::HeightField)
                 one.obstacles.push_back(footprintOf(one.verts, 0));
             one.areas.assign(one.tris.size() / 3, RC_NULL_AREA);
             if (c->navArea == Collider::NavArea::Walkable) {
@@ -359,10 +388,10 @@ rcConfig Navigation::baseConfig() const {
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    // Heights sampled every 12 cells: the game stands on flat ground and boxes, whose heights the polygons
-    // already have; more samples only cost bake time.
-    cfg.detailSampleDist = 12.f * cfg.cs;
-    cfg.detailSampleMaxError = cfg.ch;
+    // Heights sampled every 6 cells, kept within a fifth of a cell of the rasterised ground: a polygon can
+    // span flat ground and the slopes of a relief round it, and agents stand on these heights.
+    cfg.detailSampleDist = 6.f * cfg.cs;
+    cfg.detailSampleMaxError = 0.2f * cfg.ch;
     return cfg;
 }
 
@@ -372,6 +401,10 @@ rcConfig Navigation::oneTileConfig(const Soup& soup) const {
     // island's cells are then the same, to the last rounding, whichever other islands are baked with it. The
     // columns between that corner and the island are empty and cost little.
     rcVcopy(cfg.bmin, islands_->origin);
+    // Heights rasterise in whole cells up from the grid's floor: a floor on a whole metre (a whole number of
+    // cells, exactly, for the cell heights that divide a metre) keeps flat ground at height 0 exactly where
+    // the bake puts it, however deep a relief's valleys go.
+    cfg.bmin[1] = std::floor(cfg.bmin[1]);
     rcVcopy(cfg.bmax, soup.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
@@ -505,13 +538,16 @@ bool Navigation::bakeTile(const Soup& soup, const rcConfig& cfg, NavMeshBuildSet
         params.tileY = tileY;
         // Recast's rasteriser gives a floor's span at least one cell of height, so the polygons (and the
         // detail mesh sampled from the same spans) lie a cell above the surface they were baked from: agents
-        // would stand that high above the ground. The whole tile goes down by that cell.
+        // would stand that high above the ground. The whole tile goes down by that cell. The detail mesh's
+        // samples lie a cell higher still (Recast lifts them by a cell over the spans they were read from),
+        // so they go down by two: on a relief, where samples inside the polygons carry the slopes, agents
+        // stand on the ground and not a cell above it.
         rcVcopy(params.bmin, pmesh->bmin);
         rcVcopy(params.bmax, pmesh->bmax);
         params.bmin[1] -= cfg.ch;
         params.bmax[1] -= cfg.ch;
         for (int i = 0; i < dmesh->nverts; ++i)
-            dmesh->verts[i * 3 + 1] -= cfg.ch;
+            dmesh->verts[i * 3 + 1] -= 2.f * cfg.ch;
         params.cs = cfg.cs;
         params.ch = cfg.ch;
         params.buildBvTree = true;

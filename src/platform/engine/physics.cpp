@@ -1,5 +1,6 @@
 #include "platform/engine/physics.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/library_trace.h"
+#include "platform/engine/log.h"
 #include "platform/engine/rigidbody.h"
 #include "platform/engine/transform.h"
 
@@ -32,6 +34,28 @@ btQuaternion toBt(const Quat& q) {
 }
 Quat fromBt(const btQuaternion& q) {
     return Quat{q.w(), q.x(), q.y(), q.z()};
+}
+
+// Bullet centres a height field's shape on the middle of its bounds; the collider's field is centred on its
+// object across, with its heights above the object's origin.
+Vec3 shapeCentre(const Collider& c) {
+    if (c.shape != Collider::Shape::HeightField || !c.heightField || !c.heightField->valid()) return c.center;
+    return c.center + Vec3{0.f, 0.5f * (c.heightField->minHeight() + c.heightField->maxHeight()), 0.f};
+}
+
+std::unique_ptr<btCollisionShape> heightFieldShape(const Collider& c) {
+    const HeightField* f = c.heightField.get();
+    if (!f || !f->valid()) {
+        Log::error("Collider on " + c.gameObject().name() +
+                   " has no usable height field: it collides as a point.");
+        return std::make_unique<btBoxShape>(btVector3(0.001f, 0.001f, 0.001f));
+    }
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(f->columns, f->rows, f->heights.data(),
+                                                             f->minHeight(), f->maxHeight(), 1, false);
+    shape->setLocalScaling(btVector3(f->spacing, 1.f, f->spacing));
+    // Bounds of each 16 x 16 block of cells, so that a ray walks the blocks it crosses, not every cell.
+    shape->buildAccelerator();
+    return shape;
 }
 
 // Steps shorter than this are simulated as one; longer frames (up to the capped third of a second) are cut
@@ -63,11 +87,13 @@ struct PhysicsBody {
     Vec3 builtSize{0.f};
     float builtRadius = 0.f;
     float builtHeight = 0.f;
+    // A height field's heights, which Bullet's shape reads in place: kept while the shape is.
+    std::shared_ptr<const HeightField> builtField;
 
     bool shapeChanged() const {
         const Collider& c = *collider;
         return c.shape != builtShape || c.center != builtCenter || c.size != builtSize ||
-               c.radius != builtRadius || c.height != builtHeight;
+               c.radius != builtRadius || c.height != builtHeight || c.heightField != builtField;
     }
     Kind wantedKind() const {
         if (!rigidbody) return Kind::Static;
@@ -203,14 +229,16 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
             record.shape = std::make_unique<btCapsuleShape>(r, std::max(c.height - 2.f * r, 0.f));
             break;
         }
+        case Collider::Shape::HeightField: record.shape = heightFieldShape(c); break;
     }
+    record.builtField = c.heightField;
     record.builtShape = c.shape;
     record.builtCenter = c.center;
     record.builtSize = c.size;
     record.builtRadius = c.radius;
     record.builtHeight = c.height;
     record.compound = std::make_unique<btCompoundShape>(false, 1);
-    record.compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c.center)),
+    record.compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(shapeCentre(c))),
                                    record.shape.get());
 
     record.kind = record.wantedKind();
@@ -247,7 +275,9 @@ void PhysicsWorld::rebuild(PhysicsBody& record) {
         traced.shape = static_cast<int>(c.shape);
         traced.size = c.shape == Collider::Shape::Box ? glm::max(c.size, Vec3{0.001f}) * 0.5f
                                                       : Vec3{std::max(c.radius, 0.001f), c.height, 0.f};
-        traced.centre = c.center;
+        traced.centre = shapeCentre(c);
+        if (c.shape == Collider::Shape::HeightField && c.heightField && c.heightField->valid())
+            traced.field = c.heightField;
         traced.position = record.position;
         traced.rotation = record.rotation;
         traced.kind = static_cast<int>(record.kind);

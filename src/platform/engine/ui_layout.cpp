@@ -83,14 +83,22 @@ std::vector<GameObject*> childrenOf(const GameObject& o) {
 
 }  // namespace
 
+Vec2 UiLayout::referenceFor(Vec2 pixels) {
+    // A square window stays landscape: the game was made for a phone held sideways.
+    if (pixels.y > pixels.x) return {kReferenceHeight, kReferenceWidth};
+    return {kReferenceWidth, kReferenceHeight};
+}
+
 Vec2 UiLayout::canvasFor(Vec2 pixels) {
+    const Vec2 reference = referenceFor(pixels);
     const float scale = scaleFor(pixels);
-    if (scale <= 0.f) return {kReferenceWidth, kReferenceHeight};
-    return {std::max(kReferenceWidth, pixels.x / scale), std::max(kReferenceHeight, pixels.y / scale)};
+    if (scale <= 0.f) return reference;
+    return {std::max(reference.x, pixels.x / scale), std::max(reference.y, pixels.y / scale)};
 }
 
 float UiLayout::scaleFor(Vec2 pixels) {
-    return std::max(0.f, std::min(pixels.x / kReferenceWidth, pixels.y / kReferenceHeight));
+    const Vec2 reference = referenceFor(pixels);
+    return std::max(0.f, std::min(pixels.x / reference.x, pixels.y / reference.y));
 }
 
 float UiLayout::readableFontSize(float fontSize, Vec2 pixels, float pixelsPerPoint) {
@@ -130,6 +138,7 @@ void UiLayout::resolve(const Engine& engine, Vec2 canvas) {
         return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
     });
     const UiRect screen{0.f, 0.f, canvas.x, canvas.y};
+    portrait_ = portrait(canvas);
     for (GameObject* root : roots)
         place(*root, screen, -1, false);
 }
@@ -144,6 +153,12 @@ const UiElement* UiLayout::find(const GameObject& object) const {
 UiRect UiLayout::freeRect(GameObject& child, const UiRect& parentRect) const {
     const RectTransform* rt = child.getComponent<RectTransform>();
     if (rt && rt->stretch) return parentRect;
+    if (const PortraitPlacement* p = portrait_ ? child.getComponent<PortraitPlacement>() : nullptr) {
+        const Vec2 size = p->size.x > 0.f && p->size.y > 0.f ? p->size : preferredSize(child);
+        const Vec2 at = Vec2{parentRect.x, parentRect.y} +
+                        p->anchor * Vec2{parentRect.width, parentRect.height} + p->offset - p->anchor * size;
+        return {at.x, at.y, size.x, size.y};
+    }
     if (rt) {
         const Vec2 size = preferredSize(child);
         const Vec2 at = Vec2{parentRect.x, parentRect.y} +

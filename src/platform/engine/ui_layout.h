@@ -17,6 +17,10 @@
 //   before children, in child order.
 // The screen canvas keeps the 1920 x 1080 reference canvas inside the window: the scale is the smaller of
 // the two ratios and the other dimension gets the extra room, so whatever fits the reference fits any window.
+// A window taller than wide (a phone held upright) turns the reference to 1080 x 1920: the landscape canvas
+// squeezed into its width would draw everything at a third of its size in a band across the top. Objects
+// whose landscape place does not fit the narrow canvas carry a PortraitPlacement that the resolver takes
+// there instead; everything else (anchored corners, centred cards, stacks) reads the same either way.
 
 #include <cstdint>
 #include <string>
@@ -68,6 +72,15 @@ class KeyShortcut : public Component {
     std::string key;
 };
 
+// Where the object sits on a portrait canvas, in place of its RectTransform's anchor and position (see
+// Builder::place: the anchor is also the pivot). A zero size keeps the object's own.
+class PortraitPlacement : public Component {
+  public:
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{0.f};  // canvas units from the anchor
+    Vec2 size{0.f};
+};
+
 struct UiRect {
     float x = 0.f;  // canvas units from the screen canvas's top-left corner
     float y = 0.f;
@@ -95,13 +108,17 @@ struct UiElement {
 
 class UiLayout {
   public:
-    static constexpr float kReferenceWidth = 1920.f;
+    static constexpr float kReferenceWidth = 1920.f;  // landscape; a portrait window turns it
     static constexpr float kReferenceHeight = 1080.f;
     // Default sizes, canvas units.
     static constexpr Vec2 kButtonSize{420.f, 84.f};
     static constexpr Vec2 kSliderSize{520.f, 44.f};
     static constexpr Vec2 kImageSize{128.f, 128.f};
 
+    // The reference canvas for a window of `pixels`: 1920 x 1080, or 1080 x 1920 when it is taller than
+    // wide.
+    static Vec2 referenceFor(Vec2 pixels);
+    static bool portrait(Vec2 canvas) { return canvas.y > canvas.x; }
     // The screen canvas for a window of `pixels`: at least the reference in both dimensions.
     static Vec2 canvasFor(Vec2 pixels);
     // Pixels per canvas unit for that window.
@@ -131,6 +148,7 @@ class UiLayout {
     UiRect freeRect(GameObject& child, const UiRect& parentRect) const;
 
     std::vector<UiElement> elements_;
+    bool portrait_ = false;  // the canvas being resolved is taller than wide
 };
 
 }  // namespace hunt

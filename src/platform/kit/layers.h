@@ -10,10 +10,12 @@ namespace hunt {
 inline constexpr int kCreatureLayer = 10;  // prey and wildlife: their bodies and hit boxes
 inline constexpr int kPlayerLayer = 11;    // the player's capsule and lean collider
 inline constexpr int kNpcLayer = 13;       // armed NPCs and predators
+// Cover, bushes and tall grass: it stops sight and shots, and bodies push through it.
+inline constexpr int kCoverLayer = 20;
 // Arrows stuck in something or lying about: no shot, sight or body bumps into them.
 inline constexpr int kArrowLayer = kIgnoreRaycastLayer;
 
-inline constexpr LayerMask kShotLayers =
-    layerBit(0) | layerBit(kCreatureLayer) | layerBit(kPlayerLayer) | layerBit(kNpcLayer) | layerBit(20);
+inline constexpr LayerMask kShotLayers = layerBit(0) | layerBit(kCreatureLayer) | layerBit(kPlayerLayer) |
+                                         layerBit(kNpcLayer) | layerBit(kCoverLayer);
 
 }  // namespace hunt

@@ -6,6 +6,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/kit/input_map.h"
+#include "platform/kit/layers.h"
 #include "platform/kit/player_vitals.h"
 
 namespace hunt {
@@ -71,9 +72,10 @@ float PlayerMotor::eyeHeightOf(Stance s) const {
                     proneEyeHeight);
 }
 
-// Everything a body bumps into: every layer but "ignore raycast", where lying arrows are.
+// Everything a body bumps into: every layer but "ignore raycast", where lying arrows are, and the cover that
+// a body pushes through.
 LayerMask PlayerMotor::solidLayers() const {
-    return kDefaultRaycastLayers;
+    return kDefaultRaycastLayers & ~layerBit(kCoverLayer);
 }
 
 bool PlayerMotor::walkable(const Vec3& normal) const {

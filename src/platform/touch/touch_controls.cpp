@@ -73,16 +73,22 @@ TouchLayout TouchLayout::forCanvas(Vec2 canvas) {
                         float radius) {
         l.buttons[static_cast<std::size_t>(b)] = {b, name, label, centre, radius};
     };
+    // Upright, the narrow screen puts the top banner, Pause, the target's picture and the counter over the
+    // first 350 units: the row goes under them (and the HUD's tip under the row), and the use button,
+    // whose landscape place is the left thumb's half there, goes over the jump button.
+    const bool upright = canvas.y > canvas.x;
+    const float row = upright ? 420.f : 250.f;
+    const Vec2 use = upright ? Vec2{right - 270.f, bottom - 860.f} : Vec2{right - 740.f, bottom - 420.f};
     at(TouchButton::Fire, "fire", "Fire", {right - 270.f, bottom - 450.f}, 130.f);
     at(TouchButton::Aim, "aim", "Aim", {right - 530.f, bottom - 290.f}, 90.f);
     at(TouchButton::Reload, "reload", "Reload", {right - 500.f, bottom - 540.f}, 78.f);
     at(TouchButton::Jump, "jump", "Jump", {right - 270.f, bottom - 670.f}, 78.f);
-    at(TouchButton::Use, "use", "Use", {right - 740.f, bottom - 420.f}, 78.f);
-    at(TouchButton::LeanLeft, "lean-left", "Lean L", {right - 830.f, 250.f}, 70.f);
-    at(TouchButton::LeanRight, "lean-right", "Lean R", {right - 650.f, 250.f}, 70.f);
-    at(TouchButton::Camera, "camera", "View", {right - 470.f, 250.f}, 78.f);
-    at(TouchButton::Crouch, "crouch", "Crouch", {right - 290.f, 250.f}, 78.f);
-    at(TouchButton::Prone, "prone", "Prone", {right - 110.f, 250.f}, 78.f);
+    at(TouchButton::Use, "use", "Use", use, 78.f);
+    at(TouchButton::LeanLeft, "lean-left", "Lean L", {right - 830.f, row}, 70.f);
+    at(TouchButton::LeanRight, "lean-right", "Lean R", {right - 650.f, row}, 70.f);
+    at(TouchButton::Camera, "camera", "View", {right - 470.f, row}, 78.f);
+    at(TouchButton::Crouch, "crouch", "Crouch", {right - 290.f, row}, 78.f);
+    at(TouchButton::Prone, "prone", "Prone", {right - 110.f, row}, 78.f);
     return l;
 }
 

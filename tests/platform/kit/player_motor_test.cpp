@@ -101,7 +101,7 @@ TEST_F(PlayerMotorTest, WalkingOffTheHayBaleFallsAndLandsWithTheCamerasDip) {
     EXPECT_GT(fallen, 1.25f);  // far enough for the camera to count a landing
     EXPECT_TRUE(motor->grounded);
     EXPECT_FLOAT_EQ(motor->fallingDistance, 0.f);
-    EXPECT_NEAR(feet().y, 0.f, 0.03f);
+    EXPECT_NEAR(feet().y, groundAt(feet().x, feet().z), 0.03f);  // out on the meadow's rolling ground
     EXPECT_GT(feet().x, -12.5f);
     EXPECT_LT(lowest, -0.1f);  // the dip lowered the weapon, and has recovered since
     EXPECT_FLOAT_EQ(camera->landValue, 0.f);

@@ -280,7 +280,8 @@ TEST_F(WeaponsTest, ShallowArrowsLandOnTheGroundAndNoneIsLostUnderIt) {
         EXPECT_EQ(static_cast<int>(arrows.size()), shots) << "arrows lost";
         for (ArrowFlight* a : arrows) {
             EXPECT_NE(a->state, ArrowFlight::State::Flying) << a->gameObject().name();
-            EXPECT_GT(a->transform().position().y, -0.01f) << a->gameObject().name() << " under the ground";
+            const Vec3 at = a->transform().position() - origin;
+            EXPECT_GT(at.y, groundAt(at.x, at.z) - 0.01f) << a->gameObject().name() << " under the ground";
             w.engine().destroy(a->gameObject());
         }
         w.frames(1);
