@@ -166,6 +166,12 @@ Pixels GameView::capture(Engine& engine, const AdsOnScreen& ads) {
     return p;
 }
 
+const SceneRenderer::Stats& GameView::countedFrame(Engine& engine, const AdsOnScreen& ads) {
+    scene_->countNextFrame();
+    draw(engine, ads);
+    return scene_->stats();
+}
+
 void GameView::finish() {
     window_.captureMouse(false);
     if (audio_) audio_->drain(1.5);

@@ -48,6 +48,8 @@ class GameView {
     bool draw(Engine& engine, const AdsOnScreen& ads);
     // Draws the frame and returns its pixels (empty while the window has no area), then shows it.
     Pixels capture(Engine& engine, const AdsOnScreen& ads);
+    // Draws and shows a frame whose shading work the scene renderer counts, and returns what it drew.
+    const SceneRenderer::Stats& countedFrame(Engine& engine, const AdsOnScreen& ads);
     // The UI as the window lays it out now, in canvas units, and the window's pixels per canvas unit.
     const UiLayout& layout(Engine& engine);
     float canvasScale() const { return UiLayout::scaleFor(window_.drawableSize()); }

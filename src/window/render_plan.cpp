@@ -13,6 +13,14 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
     q.step = step;
     q.shadows = shadowsOn;
     switch (step) {
+        // A software rasteriser pays for every pixel, and a phone's GPU for every pixel of its large screen:
+        // the upper steps draw the world at 810 and 900 lines at most and stretch it over a taller window
+        // (the UI is drawn after, at the window's own pixels, and stays sharp); a 1080-line window then
+        // costs the top step about what a 900-line one does, and the top step still draws the most pixels.
+        // The lowest step draws every pixel: its pixels read no texture, so the stretch's one fetch a
+        // window pixel cost it about what drawing fewer saved (its menu ran slower stretched from 720).
+        // A shadow map costs the texels its casters cover and a soft (four-test) fetch a pixel: 1024 texels
+        // a side at both steps with shadows, soft only at the top.
         case GraphicsStep::Smooth:
             // Only reached with shadows on when something other than the settings turned them on.
             q.shadowMapSize = 1024;
@@ -23,19 +31,22 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
             break;
         case GraphicsStep::High:
             q.shadowMapSize = 1024;
-            q.shadowRange = 60.f;
+            q.shadowRange = 50.f;
             q.skyFaceSize = 384;
             q.skyPerPixel = true;
             q.coarsePixels = 12.f;
             q.skipPixels = 0.5f;
+            q.worldLines = 810;
             break;
         case GraphicsStep::Ultra:
-            q.shadowMapSize = 2048;
-            q.shadowRange = 80.f;
+            q.shadowMapSize = 1024;
+            q.shadowRange = 60.f;
             q.skyFaceSize = 512;
             q.skyPerPixel = true;
             q.coarsePixels = 6.f;
             q.skipPixels = 0.3f;
+            q.softShadows = true;
+            q.worldLines = 900;
             break;
     }
     return q;
@@ -48,6 +59,15 @@ RenderQuality renderQualityOf(Engine& engine) {
                               : stored == 2 ? GraphicsStep::Ultra
                                             : GraphicsStep::Smooth;
     return renderQualityFor(step, engine.quality().shadows != ShadowQuality::Disable);
+}
+
+glm::ivec2 worldPixels(Vec2 pixels, const RenderQuality& quality) {
+    const glm::ivec2 window(std::max(1, static_cast<int>(std::lround(pixels.x))),
+                            std::max(1, static_cast<int>(std::lround(pixels.y))));
+    if (quality.worldLines <= 0 || window.y <= quality.worldLines) return window;
+    const float scale = static_cast<float>(quality.worldLines) / static_cast<float>(window.y);
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(window.x) * scale))),
+            quality.worldLines};
 }
 
 Sphere boundsOf(const glm::mat4& model) {

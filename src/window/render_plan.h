@@ -6,6 +6,7 @@
 #include <array>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/engine.h"
 
@@ -22,18 +23,24 @@ struct RenderQuality {
     GraphicsStep step = GraphicsStep::Smooth;
     bool shadows = false;      // a shadow map from the level's sun
     int shadowMapSize = 0;     // texels a side
+    bool softShadows = false;  // edges blended from four tests, or one test a pixel
     float shadowRange = 0.f;   // metres round the player that cast and receive shadows
     int skyFaceSize = 256;     // texels a side of each face of the sky's cube map
     bool skyPerPixel = false;  // the sky looked up per pixel (crisp clouds), or per vertex of a dome
     float coarsePixels =
         0.f;                 // a part smaller than this on screen (radius, pixels) is drawn coarse and plain
     float skipPixels = 0.f;  // ... and smaller than this not at all
+    int worldLines = 0;  // the world is drawn at most this many pixels tall and stretched; 0: the window's
 };
 
 // The step the store holds and the engine's shadow setting: shadows are drawn when the engine's shadows are
 // on, which the settings leave so only for a stored 1 or 2.
 RenderQuality renderQualityOf(Engine& engine);
 RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn);
+
+// The pixels the world is drawn at in a window of `pixels`: the window's own, or fewer in the same shape
+// when the step caps its height (never below one pixel).
+glm::ivec2 worldPixels(Vec2 pixels, const RenderQuality& quality);
 
 // A bounding sphere in the world.
 struct Sphere {

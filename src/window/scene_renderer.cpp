@@ -67,6 +67,12 @@ uniform sampler2D uNoise;
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 16.0)).r; }
 )";
 
+// The top step's ground mottle: both of its octaves baked into one texture, so one fetch a pixel.
+const char* kMottle = R"(
+uniform sampler2D uMottle;
+float mottle(vec2 p) { return 0.7 + 0.6 * texture(uMottle, p * (0.3 / 16.0)).r; }
+)";
+
 const char* kWorldFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -94,7 +100,8 @@ uniform highp sampler2DShadow uShadowMap;
 float sunlight() {
     if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0)
         return 1.0;
-    // One comparing fetch: its linear filter blends the four nearest tests, edges a texel soft.
+    // One comparing fetch: at the top step its linear filter blends the four nearest tests, edges a texel
+    // soft.
     return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0004));
 }
 #endif
@@ -105,13 +112,12 @@ void main() {
         vec3 m = vLocal * vPatternScale.xyz;
         if (fract(m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15) < 0.42) albedo = vPattern.rgb;
     } else if (vPattern.w > 1.5 && !coarse) {
-#if STEP > 0
         // The ground's mottle: a texture fetch for each of the most pixels on screen, which the lowest step
-        // leaves out.
+        // leaves out; the top step's has a finer octave in the same fetch.
+#if STEP == 1
         albedo *= 0.8 + 0.34 * noise(vWorld.xz * 0.3);
-#endif
-#if STEP == 2
-        albedo *= 0.9 + 0.2 * noise(vWorld.xz * 2.3);
+#elif STEP == 2
+        albedo *= mottle(vWorld.xz);
 #endif
     }
     vec3 n = normalize(vNormal);
@@ -159,23 +165,30 @@ struct Palette {
 constexpr Palette kEvening{
     {0.08f, 0.1f, 0.22f}, {0.55f, 0.36f, 0.3f}, {0.1f, 0.1f, 0.1f}, {1.f, 0.7f, 0.45f}};
 
-// Value noise on a 16 x 16 lattice that wraps, two octaves, 256 texels a side.
-std::vector<unsigned char> noiseTexels() {
-    constexpr int kSize = 256;
-    std::uint32_t state = 0x9E3779B9u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state % 10000u) / 10000.f;
-    };
-    float lattice[2][32][32];
-    for (auto& octave : lattice)
-        for (auto& row : octave)
-            for (float& v : row)
-                v = next();
-    std::vector<unsigned char> out(kSize * kSize);
-    const auto sample = [&](int octave, int cells, float x, float y) {
+// Value noise on a 16 x 16 lattice that wraps, two octaves, over the unit square: the texture `noise()`
+// reads is 256 texels of it a side.
+class ValueNoise {
+  public:
+    ValueNoise() {
+        std::uint32_t state = 0x9E3779B9u;
+        const auto next = [&state] {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return static_cast<float>(state % 10000u) / 10000.f;
+        };
+        for (auto& octave : lattice_)
+            for (auto& row : octave)
+                for (float& v : row)
+                    v = next();
+    }
+    // At (u, v) in [0, 1).
+    float operator()(float u, float v) const {
+        return 0.65f * sample(0, 16, u, v) + 0.35f * sample(1, 32, u, v);
+    }
+
+  private:
+    float sample(int octave, int cells, float x, float y) const {
         const float fx = x * static_cast<float>(cells);
         const float fy = y * static_cast<float>(cells);
         const int ix = static_cast<int>(fx);
@@ -184,18 +197,44 @@ std::vector<unsigned char> noiseTexels() {
         float ty = fy - static_cast<float>(iy);
         tx = tx * tx * (3.f - 2.f * tx);
         ty = ty * ty * (3.f - 2.f * ty);
-        const auto at = [&](int i, int j) { return lattice[octave][j % cells][i % cells]; };
+        const auto at = [&](int i, int j) { return lattice_[octave][j % cells][i % cells]; };
         const float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
         const float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
         return a + (b - a) * ty;
-    };
+    }
+    float lattice_[2][32][32];
+};
+
+std::vector<unsigned char> noiseTexels() {
+    constexpr int kSize = 256;
+    const ValueNoise noise;
+    std::vector<unsigned char> out(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float n = noise(static_cast<float>(x) / kSize, static_cast<float>(y) / kSize);
+            out[static_cast<std::size_t>(y * kSize + x)] =
+                static_cast<unsigned char>(std::clamp(n, 0.f, 1.f) * 255.f);
+        }
+    }
+    return out;
+}
+
+// The top step's mottle, as the two lower octaves of one tile: (0.8 + 0.34 n(p)) (0.9 + 0.2 n(8 p)), from
+// 0.7 to 1.3 stored from 0 to 1. The finer octave repeats 8 times a tile (2.4 times the coarser's
+// frequency in metres, where two fetches used to read it at 2.3), 1024 texels a side keeping 8 texels a
+// cell of its lattice.
+std::vector<unsigned char> mottleTexels() {
+    constexpr int kSize = 1024;
+    const ValueNoise noise;
+    std::vector<unsigned char> out(kSize * kSize);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float u = static_cast<float>(x) / kSize;
             const float v = static_cast<float>(y) / kSize;
-            const float n = 0.65f * sample(0, 16, u, v) + 0.35f * sample(1, 32, u, v);
+            const float fine = noise(std::fmod(u * 8.f, 1.f), std::fmod(v * 8.f, 1.f));
+            const float m = (0.8f + 0.34f * noise(u, v)) * (0.9f + 0.2f * fine);
             out[static_cast<std::size_t>(y * kSize + x)] =
-                static_cast<unsigned char>(std::clamp(n, 0.f, 1.f) * 255.f);
+                static_cast<unsigned char>(std::clamp((m - 0.7f) / 0.6f, 0.f, 1.f) * 255.f + 0.5f);
         }
     }
     return out;
@@ -242,6 +281,71 @@ const Camera* cameraUnder(const GameObject& root) {
 
 }  // namespace
 
+// Fragments each pass shades, from the driver's pipeline statistics (desktop OpenGL 4.6 or
+// ARB_pipeline_statistics_query; WebGL has neither), weighted by the texels its program reads per fragment.
+class SceneRenderer::WorkCounter {
+  public:
+    WorkCounter() {
+#if !defined(__EMSCRIPTEN__)
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        GLint major = 0;
+        GLint minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        available_ = major > 4 || (major == 4 && minor >= 6);
+        for (GLint i = 0; i < count && !available_; ++i) {
+            const auto* name =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            available_ = name && std::string(name) == "GL_ARB_pipeline_statistics_query";
+        }
+#endif
+    }
+    ~WorkCounter() {
+        for (const Pass& p : passes_)
+            glDeleteQueries(1, &p.query);
+    }
+    bool available() const {
+        return available_;
+    }
+    void begin(int texelsPerFragment) {
+#if !defined(__EMSCRIPTEN__)
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, query);
+        passes_.push_back({query, texelsPerFragment});
+#else
+        (void)texelsPerFragment;
+#endif
+    }
+    void end() {
+#if !defined(__EMSCRIPTEN__)
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
+#endif
+    }
+    // Waits for the results.
+    void finish(Stats& stats) {
+        stats.fragments = 0;
+        stats.texels = 0;
+        for (const Pass& p : passes_) {
+            GLuint fragments = 0;
+            glGetQueryObjectuiv(p.query, GL_QUERY_RESULT, &fragments);
+            stats.fragments += fragments;
+            stats.texels += static_cast<long long>(fragments) * p.texelsPerFragment;
+            glDeleteQueries(1, &p.query);
+        }
+        passes_.clear();
+    }
+
+  private:
+    struct Pass {
+        GLuint query;
+        int texelsPerFragment;
+    };
+    bool available_ = false;
+    std::vector<Pass> passes_;
+};
+
 std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
     r->sky_ = SkyCube::create(kNoise, error);
@@ -254,7 +358,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     r->slab_ = r->meshes_->add(tiledSlabTriangles(16));
     r->instances_ = std::make_unique<PartInstances>();
     const std::vector<unsigned char> texels = noiseTexels();
-    r->noise_ = gl::texture8(256, 256, texels.data(), GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+    // One mip level a fetch: half a trilinear fetch's texels, and the mottle's levels barely differ.
+    r->noise_ = gl::texture8(256, 256, texels.data(), GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT);
+    r->target_ = ScaledTarget::create(error);
+    if (!r->target_) return nullptr;
     return r;
 }
 
@@ -263,6 +370,7 @@ SceneRenderer::~SceneRenderer() {
         for (const unsigned p : byShadow)
             if (p) glDeleteProgram(p);
     if (noise_) glDeleteTextures(1, &noise_);
+    if (mottle_) glDeleteTextures(1, &mottle_);
 }
 
 unsigned SceneRenderer::worldProgram(const RenderQuality& quality, std::string& error) {
@@ -273,7 +381,7 @@ unsigned SceneRenderer::worldProgram(const RenderQuality& quality, std::string& 
     const std::string vertex = "#version 330 core\n" + defines + kWorldVertex;
     // The fog's switch is an integer uniform of both stages: OpenGL ES wants the same precision in each.
     const std::string fragment = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
-                                 defines + kNoise + kWorldFragment;
+                                 defines + kNoise + kMottle + kWorldFragment;
     program = gl::program(vertex.c_str(), fragment.c_str(), error);
     return program;
 }
@@ -362,6 +470,7 @@ void SceneRenderer::useWorld(unsigned program, const RenderSettings& settings, c
                              const SkyLook& sky, bool fog, const RenderQuality& quality) {
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uNoise"), 0);
+    glUniform1i(glGetUniformLocation(program, "uMottle"), 3);
     setMat4(program, "uViewProj", view.viewProj);
     setVec3(program, "uSunDir", sun);
     setVec3(program, "uSunColor", rgb(sky.sun));
@@ -390,6 +499,14 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     RenderQuality quality = renderQualityOf(engine);
     if (!camera) quality.shadows = false;
     stats_.step = quality.step;
+    if (countNext_ && !counter_) counter_ = std::make_unique<WorkCounter>();
+    WorkCounter* const count = countNext_ && counter_->available() ? counter_.get() : nullptr;
+    countNext_ = false;
+    const auto counted = [count](int texelsPerFragment, auto&& pass) {
+        if (count) count->begin(texelsPerFragment);
+        pass();
+        if (count) count->end();
+    };
     std::string error;
     unsigned program = worldProgram(quality, error);
     if (!program) {
@@ -438,7 +555,12 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         projection = glm::perspectiveLH_NO(glm::radians(fovDeg), aspect, 0.3f, 1000.f);
     }
     view.viewProj = projection * worldView;
-    view.pixelsPerRadian = pixels.y / std::max(1e-3f, glm::radians(fovDeg));
+    // Sizes on screen are counted in the pixels the world is drawn at.
+    const glm::ivec2 world = worldPixels(pixels, quality);
+    stats_.world = world;
+    const bool stretched = world.x != static_cast<int>(std::lround(pixels.x)) ||
+                           world.y != static_cast<int>(std::lround(pixels.y));
+    view.pixelsPerRadian = static_cast<float>(world.y) / std::max(1e-3f, glm::radians(fovDeg));
     if (quality.shadows) {
         // The square the shadows fall in reaches ahead of the player, where they are looked at.
         const Vec3 ahead = Vec3(glm::inverse(worldView)[2]);
@@ -458,11 +580,25 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         instances_->upload();
     }
 
+    if (stretched) target_->begin(world);
+    if (quality.step == GraphicsStep::Ultra && !mottle_) {
+        const std::vector<unsigned char> texels = mottleTexels();
+        mottle_ = gl::texture8(1024, 1024, texels.data(), GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT);
+    }
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, mottle_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_);
     sky_->prepare(sky);
     stats_.skyBakes = sky_->bakes();
-    if (quality.shadows) shadowMap_->render(*instances_, *meshes_, view.shadow, quality.shadowMapSize);
+    if (quality.shadows)
+        counted(0, [&] {
+            shadowMap_->render(*instances_, *meshes_, view.shadow, quality.shadowMapSize,
+                               quality.softShadows);
+        });
+    // What the world's program may read a fragment: the ground's mottle, and the shadow map's tests.
+    const int worldTexels = (quality.step != GraphicsStep::Smooth ? 4 : 0) +
+                            (quality.shadows ? (quality.softShadows ? 4 : 1) : 0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, quality.shadows ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -478,13 +614,14 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     useWorld(program, settings, view, sun, sky, fog, quality);
-    instances_->draw(Pass::Solid, *meshes_);
+    counted(worldTexels, [&] { instances_->draw(Pass::Solid, *meshes_); });
     glDisable(GL_CULL_FACE);
 
     // 2. The sky, on the far plane: it only shades the pixels the world left.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    sky_->draw(projection, worldView, rotation, quality.skyPerPixel);
+    counted(quality.skyPerPixel ? 4 : 0,
+            [&] { sky_->draw(projection, worldView, rotation, quality.skyPerPixel); });
     glDepthFunc(GL_LESS);
 
     // 3. Marked zones, seen through: after the world and the sky, hiding nothing behind them.
@@ -492,7 +629,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         useWorld(program, settings, view, sun, sky, fog, quality);
-        instances_->draw(Pass::Clear, *meshes_);
+        counted(worldTexels, [&] { instances_->draw(Pass::Clear, *meshes_); });
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
@@ -509,11 +646,13 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         View weaponView = view;
         weaponView.viewProj = weaponProjection * worldView;
         useWorld(program, settings, weaponView, sun, sky, false, quality);
-        instances_->draw(Pass::Weapon, *meshes_);
+        counted(worldTexels, [&] { instances_->draw(Pass::Weapon, *meshes_); });
         glDisable(GL_CULL_FACE);
     }
     glDisable(GL_DEPTH_TEST);
+    if (stretched) counted(4, [&] { target_->present(); });
     glUseProgram(0);
+    if (count) count->finish(stats_);
 }
 
 }  // namespace hunt::window

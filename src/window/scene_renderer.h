@@ -25,6 +25,7 @@
 #include "window/part_instances.h"
 #include "window/relief_mesh.h"
 #include "window/render_plan.h"
+#include "window/scaled_target.h"
 #include "window/shadow_map.h"
 #include "window/sky_cube.h"
 
@@ -62,7 +63,17 @@ class SceneRenderer {
         int shadowCasters = 0;  // drawn into the shadow map (0 without shadows)
         int skyBakes = 0;       // the sky's cube map worked out anew, since the renderer was made
         GraphicsStep step = GraphicsStep::Smooth;
+        glm::ivec2 world{0};  // the pixels the world was drawn at
+        // The shading work of a frame drawn after countNextFrame(), where the driver counts it (-1 where it
+        // does not): fragments shaded in every pass (the shadow map's, the world's, the sky's, the stretch
+        // over the window), and the texels those fragments may read at most (a bilinear or four-test fetch
+        // reads four, a single test one).
+        long long fragments = -1;
+        long long texels = -1;
     };
+    // Counts the next frame's shading work into its stats (with the GPU's pipeline statistics, which waits
+    // for the frame to finish: for tests and measurements, not play).
+    void countNextFrame() { countNext_ = true; }
     const Stats& stats() const { return stats_; }
     int partsDrawn() const { return stats_.partsDrawn; }
 
@@ -89,8 +100,13 @@ class SceneRenderer {
     std::unique_ptr<SkyCube> sky_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<PartInstances> instances_;
+    class WorkCounter;
     unsigned programs_[3][2] = {};  // by step, and with shadows
+    bool countNext_ = false;
+    std::unique_ptr<WorkCounter> counter_;  // made the first time a frame is counted
+    std::unique_ptr<ScaledTarget> target_;
     unsigned noise_ = 0;
+    unsigned mottle_ = 0;            // made the first time the top step draws
     std::vector<FigurePart> parts_;  // reused every frame
     Stats stats_;
 };

@@ -45,7 +45,7 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::render(const PartInstances& parts, const MeshLibrary& meshes, const glm::mat4& matrix,
-                       int size) {
+                       int size, bool soft) {
     GLint framebuffer = 0;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
@@ -55,9 +55,6 @@ void ShadowMap::render(const PartInstances& parts, const MeshLibrary& meshes, co
     if (size != size_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        // Linear filtering of a comparing sampler blends the four nearest tests: edges a texel soft.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -68,6 +65,13 @@ void ShadowMap::render(const PartInstances& parts, const MeshLibrary& meshes, co
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         size_ = size;
+    }
+    // Linear filtering of a comparing sampler blends the four nearest tests: edges a texel soft.
+    const int filter = soft ? GL_LINEAR : GL_NEAREST;
+    if (filter != filter_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        filter_ = filter;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -20,8 +20,10 @@ class ShadowMap {
     ShadowMap& operator=(const ShadowMap&) = delete;
 
     // Draws the shadow pass of `parts` into a map of `size` texels a side, seen through `matrix` (world to
-    // map coordinates, as shadowMatrix gives); leaves the framebuffer and viewport as it found them.
-    void render(const PartInstances& parts, const MeshLibrary& meshes, const glm::mat4& matrix, int size);
+    // map coordinates, as shadowMatrix gives); leaves the framebuffer and viewport as it found them. `soft`:
+    // the comparing fetch blends the four nearest tests, or takes the nearest one (a quarter of the work).
+    void render(const PartInstances& parts, const MeshLibrary& meshes, const glm::mat4& matrix, int size,
+                bool soft);
     unsigned texture() const { return depth_; }
 
   private:
@@ -30,6 +32,7 @@ class ShadowMap {
     unsigned depth_ = 0;
     unsigned framebuffer_ = 0;
     int size_ = 0;
+    int filter_ = 0;
 };
 
 }  // namespace hunt::window

@@ -1,13 +1,15 @@
 // The graphics steps in the window: the same frame of the Meadow looks different at each step, and shadows on
-// darken the ground under what stands on it and nothing else. (What each step costs is measured by
-// bench/fps.sh: timed here, at this size and under the sanitizers, the noise of a shared machine outweighs
-// it.)
+// darken the ground under what stands on it and nothing else; the lowest step costs the least, counted by the
+// driver (fragments shaded and texels read) rather than timed: under the sanitizers on a shared machine the
+// clock's noise outweighs the steps' difference. bench/fps.sh times them.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "window/play_fixture.h"
 
@@ -19,7 +21,8 @@ class GraphicsStepsTest : public PlayWindow {
     // The store as after some play, at `step`; then the settings panel pressed `first` and `second` (the same
     // frames whatever they are: a Smooth first switches the engine's shadows off until the next start), the
     // Meadow's first frames past the briefing, and a screenshot.
-    HuntRun shoot(int step, const std::string& first, const std::string& second, const std::string& shot) {
+    HuntRun shoot(int step, const std::string& first, const std::string& second, const std::string& shot,
+                  const std::string& after = "") {
         const std::filesystem::path data = dir.path() / "data";
         std::filesystem::create_directories(data);
         std::ofstream(data / "prefs.json")
@@ -27,7 +30,7 @@ class GraphicsStepsTest : public PlayWindow {
             << R"("ShadowSetting": {"int": )" << step << "}}}\n";
         return play("wait 6\npress SettingsButton\nframes 10\npress " + first + "GraphicsButton\npress " +
                         second + "GraphicsButton\npress SettingsOkButton\nframes 10\n" + kToMeadow +
-                        "look 40 -6\nframes 20\nrender\nscreenshot " + shot + "\n",
+                        "look 40 -6\nframes 20\nrender\nscreenshot " + shot + "\n" + after,
                     "--seed 7");
     }
     // Pixels of the world's part of the picture (below the HUD's top row, above its bottom row).
@@ -82,6 +85,62 @@ TEST_F(GraphicsStepsTest, EachStepDrawsTheSameFrameDifferentlyAndShadowsOnlyDark
         count(highShadows, high, [](Rgb on, Rgb off) { return luminance(on) > luminance(off) + 3; });
     EXPECT_GT(darker, area / 400) << "the shade of the tree and the deer";
     EXPECT_LT(lighter, area / 1000);
+}
+
+struct Shading {
+    int worldWidth = 0;
+    int worldHeight = 0;
+    long long fragments = 0;
+    long long texels = 0;
+};
+
+// The `shading` lines of a run, in order.
+std::vector<Shading> shadingLines(const std::string& out) {
+    static const std::regex line(
+        R"(shading step \d, world (\d+)x(\d+) of \d+x\d+, (\d+) fragments, (\d+) texels read at most)");
+    std::vector<Shading> found;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        found.push_back(
+            {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoll((*it)[3]), std::stoll((*it)[4])});
+    return found;
+}
+
+TEST_F(GraphicsStepsTest, TheLowestStepShadesTheLeastAndEachStepCapsTheWorldsPixels) {
+    // The steps as the settings leave them: shadows on at High and Ultra. The same frame in the test's
+    // window, then in a square window taller than every step's cap.
+    struct Step {
+        int step;
+        const char* button;
+        int lines;  // the world's height in the 960-pixel window
+    };
+    const Step steps[] = {{0, "Smooth", 960}, {1, "High", 810}, {2, "Ultra", 900}};
+    std::vector<Shading> small;
+    std::vector<Shading> tall;
+    for (const Step& s : steps) {
+        const HuntRun run = shoot(s.step, s.button, s.button, std::string(s.button) + ".png",
+                                  "shading\nresize 960 960\nframes 2\nshading\n");
+        ASSERT_EQ(run.code, 0) << run.out;
+        const std::vector<Shading> lines = shadingLines(run.out);
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        EXPECT_EQ(lines[0].worldWidth, width) << s.button;
+        EXPECT_EQ(lines[0].worldHeight, height) << s.button;
+        EXPECT_EQ(lines[1].worldWidth, s.lines) << s.button;
+        EXPECT_EQ(lines[1].worldHeight, s.lines) << s.button;
+        small.push_back(lines[0]);
+        tall.push_back(lines[1]);
+    }
+    for (const auto* frames : {&small, &tall}) {
+        const std::vector<Shading>& f = *frames;
+        const char* where = frames == &small ? "the test's window" : "the tall window";
+        // The lowest step reads no texture over the world and the sky; each step above reads clearly more.
+        EXPECT_GT(f[1].texels, f[0].texels * 5 / 4) << where;
+        EXPECT_GT(f[2].texels, f[1].texels * 5 / 4) << where;
+        // ... and shades no more fragments than they do (the steps above add the shadow map's).
+        EXPECT_LE(f[0].fragments, f[1].fragments * 21 / 20) << where;
+        EXPECT_LE(f[0].fragments, f[2].fragments * 21 / 20) << where;
+    }
+    EXPECT_EQ(small[0].texels, 0) << "no shadows, no mottle: no fetch at the lowest step";
+    EXPECT_EQ(tall[0].texels, 0) << "and nothing stretched";
 }
 
 }  // namespace

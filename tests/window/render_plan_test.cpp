@@ -51,8 +51,36 @@ TEST(RenderPlanTest, EachStepUpAsksForMore) {
     EXPECT_GT(smooth.coarsePixels, high.coarsePixels);
     EXPECT_GT(high.coarsePixels, ultra.coarsePixels);
     EXPECT_GT(smooth.skipPixels, ultra.skipPixels);
-    EXPECT_LT(high.shadowMapSize, ultra.shadowMapSize);
+    EXPECT_LE(high.shadowMapSize, ultra.shadowMapSize);
     EXPECT_LT(high.shadowRange, ultra.shadowRange);
+    EXPECT_FALSE(high.softShadows);
+    EXPECT_TRUE(ultra.softShadows);
+    EXPECT_EQ(smooth.worldLines, 0);
+    EXPECT_GT(high.worldLines, 0);
+    EXPECT_LT(high.worldLines, ultra.worldLines);
+}
+
+TEST(RenderPlanTest, TheWorldIsDrawnAtTheWindowsPixelsUpToTheStepsHeightInTheSameShape) {
+    struct Case {
+        const char* what;
+        Vec2 window;
+        int lines;  // the step's cap, 0 for none
+        glm::ivec2 world;
+    };
+    const Case cases[] = {
+        {"no cap", {1920.f, 1080.f}, 0, {1920, 1080}},
+        {"under the cap", {1280.f, 720.f}, 900, {1280, 720}},
+        {"at the cap", {1600.f, 900.f}, 900, {1600, 900}},
+        {"over it, the shape kept", {1920.f, 1080.f}, 720, {1280, 720}},
+        {"a phone's landscape under it", {1600.f, 720.f}, 810, {1600, 720}},
+        {"an odd width rounds", {1921.f, 1080.f}, 900, {1601, 900}},
+        {"a sliver stays a pixel wide", {1.f, 5000.f}, 720, {1, 720}},
+    };
+    for (const Case& c : cases) {
+        RenderQuality q;
+        q.worldLines = c.lines;
+        EXPECT_EQ(worldPixels(c.window, q), c.world) << c.what;
+    }
 }
 
 TEST(RenderPlanTest, BoundsHoldEveryCornerOfThePlacedUnitCube) {

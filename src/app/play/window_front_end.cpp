@@ -323,6 +323,20 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
         if (!window::writePng(c.text, pixels)) return "cannot write the screenshot '" + c.text + "'";
         return std::nullopt;
     });
+    // What drawing the scene costs, counted by the driver: how the graphics steps compare, without a clock.
+    runner.addDrivingCommand("shading", ScriptArg::None, [this, &runner](const ScriptCommand&) -> Result {
+        const window::SceneRenderer::Stats& st = view_.countedFrame(s_.engine, ads_);
+        const glm::ivec2 window(view_.window().drawableSize());
+        std::string line = "step " + std::to_string(static_cast<int>(st.step)) + ", world " +
+                           std::to_string(st.world.x) + "x" + std::to_string(st.world.y) + " of " +
+                           std::to_string(window.x) + "x" + std::to_string(window.y) + ", ";
+        line += st.fragments < 0
+                    ? std::string("no counts from this driver")
+                    : std::to_string(st.fragments) + " fragments, " + std::to_string(st.texels) +
+                          " texels read at most, " + std::to_string(st.shadowCasters) + " shadow casters";
+        runner.print("shading", line);
+        return std::nullopt;
+    });
     runner.addDrivingCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
         const std::optional<UiRect> r = placeOf(c.text);
         if (!r) return "no UI object named '" + c.text + "' on screen";
