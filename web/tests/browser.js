@@ -47,7 +47,8 @@ export async function launch({ profile, args = [] } = {}) {
 // A phone's screen: 915 by 412 CSS pixels, landscape, touch.
 export async function openGame(browser, url, { width = 915, height = 412, query = "" } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+    isLandscape: width > height });
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("pageerror " + e.message));

@@ -466,3 +466,25 @@ test("the canvas follows the page's size and the phone's pixel ratio, and touche
     assert.doesNotMatch(await command(page, "ui"), /panel PrivacyPanel/);
   });
 });
+
+test("upright, the menu and a level are laid out for the phone's shape and taps land where they look", async () => {
+  const width = 412, height = 915;
+  const inside = (r) => r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height;
+  await withGame(async (page) => {
+    await reachMenu(page);
+    const button = await where(page, "Mode1Level1Button");
+    assert.ok(inside(button), `the level's button is on the screen: ${JSON.stringify(button)}`);
+    // A landscape band squeezed into the width would draw it a fifth of the size.
+    assert.ok(button.width > width / 4, `the level's button is drawn at the upright scale: ${JSON.stringify(button)}`);
+    await screenshot(page, "menu-upright.png");
+    await tap(page, "Mode1Level1Button");
+    await command(page, "wait 6.1");
+    await tap(page, "BriefingOkButton");
+    await command(page, "wait 1");
+    await screenshot(page, "level-upright.png");
+    assert.ok(inside(await where(page, "PauseButton")), "Pause is on the screen");
+    await tap(page, "PauseButton");
+    await command(page, "frames 5");
+    assert.match(await command(page, "ui"), /panel PausePanel/);
+  }, { width, height });
+});
