@@ -11,14 +11,27 @@ namespace {
 // Metres: a flat field still spans this much up, so that its transform stays invertible (normals).
 constexpr float kMinThickness = 0.01f;
 
+// The window draws the field through every second sample (why: ReliefMeshes::part).
+constexpr int kDrawnEvery = 2;
+
 Vec3 scaleOf(const HeightField& f) {
     const Vec2 e = f.extent();
     return {e.x, std::max(f.maxHeight() - f.minHeight(), kMinThickness), e.y};
 }
 
+// The samples a mesh drawn every `step` samples keeps along an axis of `count`: every step-th and the last,
+// so that the mesh always reaches the field's far edge.
+std::vector<int> keptSamples(int count, int step) {
+    std::vector<int> kept;
+    for (int i = 0; i < count; i += step)
+        kept.push_back(i);
+    if (kept.back() != count - 1) kept.push_back(count - 1);
+    return kept;
+}
+
 }  // namespace
 
-std::vector<float> reliefTriangles(const HeightField& f) {
+std::vector<float> reliefTriangles(const HeightField& f, int step) {
     std::vector<float> out;
     if (!f.valid()) return out;
     const Vec3 s = scaleOf(f);
@@ -36,15 +49,18 @@ std::vector<float> reliefTriangles(const HeightField& f) {
         const float dz = (f.at(i, j1) - f.at(i, j0)) / (static_cast<float>(j1 - j0) * f.spacing);
         return glm::normalize(Vec3{-dx, 1.f, -dz} * s);
     };
-    out.reserve(static_cast<std::size_t>((f.columns - 1) * (f.rows - 1)) * 36u);
+    const std::vector<int> is = keptSamples(f.columns, std::max(step, 1));
+    const std::vector<int> js = keptSamples(f.rows, std::max(step, 1));
+    out.reserve((is.size() - 1) * (js.size() - 1) * 36u);
     const auto vertex = [&](int i, int j) {
         const Vec3 p = unit(i, j), n = normal(i, j);
         out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     };
-    for (int j = 0; j + 1 < f.rows; ++j) {
-        for (int i = 0; i + 1 < f.columns; ++i) {
-            vertex(i, j), vertex(i, j + 1), vertex(i + 1, j);
-            vertex(i + 1, j), vertex(i, j + 1), vertex(i + 1, j + 1);
+    for (std::size_t b = 0; b + 1 < js.size(); ++b) {
+        for (std::size_t a = 0; a + 1 < is.size(); ++a) {
+            const int i0 = is[a], i1 = is[a + 1], j0 = js[b], j1 = js[b + 1];
+            vertex(i0, j0), vertex(i0, j1), vertex(i1, j0);
+            vertex(i1, j0), vertex(i0, j1), vertex(i1, j1);
         }
     }
     return out;
@@ -65,7 +81,11 @@ FigurePart ReliefMeshes::part(const Collider& collider, const Appearance* look, 
         if (!held && !free) free = &e;
     }
     if (!found) {
-        const std::vector<float> triangles = reliefTriangles(*field);
+        // Drawn every second sample: on a software rasteriser the 1 m mesh's 38,000 vertices cost a quarter
+        // of a Smooth frame at 720p (17.7 against 15.3 ms drawing in the Meadow). The drawn ground leaves
+        // the field only between samples on curved slopes, by a few centimetres at the steepest, and not at
+        // all on the flat ground the level keeps round everything it places.
+        const std::vector<float> triangles = reliefTriangles(*field, kDrawnEvery);
         if (free) {
             meshes.replace(free->mesh, triangles);
             free->field = field;

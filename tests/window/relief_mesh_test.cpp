@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hunt::window {
@@ -53,6 +54,31 @@ TEST(ReliefMesh, AFlatFieldStillPlacesAnInvertibleMesh) {
     for (std::size_t i = 0; i < mesh.size(); i += 6)
         EXPECT_NEAR((place * glm::vec4(mesh[i], mesh[i + 1], mesh[i + 2], 1.f)).y, 0.f, 1e-5f);
     EXPECT_TRUE(reliefTriangles(HeightField{.columns = 3, .rows = 3, .spacing = 1.f, .heights = {}}).empty());
+}
+
+TEST(ReliefMesh, ACoarserMeshSpansTheWholeFieldThroughItsOwnSamples) {
+    // Six columns by five rows at a step of two: the last column and row are kept though the step skips them.
+    HeightField f;
+    f.columns = 6;
+    f.rows = 5;
+    f.spacing = 1.f;
+    f.heights.resize(30);
+    for (std::size_t k = 0; k < f.heights.size(); ++k)
+        f.heights[k] = 0.1f * static_cast<float>(k % 7);
+    const glm::mat4 place = reliefPlacement(f, Vec3{0.f});
+    const std::vector<float> mesh = reliefTriangles(f, 2);
+    // Columns 0, 2, 4, 5 and rows 0, 2, 4: three by two cells, two triangles each.
+    ASSERT_EQ(mesh.size(), static_cast<std::size_t>(3 * 2 * 6 * 6));
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (std::size_t i = 0; i < mesh.size(); i += 6) {
+        const Vec3 p = Vec3(place * glm::vec4(mesh[i], mesh[i + 1], mesh[i + 2], 1.f));
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+        EXPECT_NEAR(p.y, f.heightAt(p.x, p.z), 1e-4f);
+    }
+    const Vec2 e = f.extent();
+    EXPECT_NEAR(maxX - minX, e.x, 1e-4f);
+    EXPECT_NEAR(maxZ - minZ, e.y, 1e-4f);
 }
 
 }  // namespace
