@@ -88,7 +88,7 @@ function(hunt_web_programs)
 
   set(page ${CMAKE_BINARY_DIR}/page)
   add_executable(hunt_page ${CMAKE_SOURCE_DIR}/web/hunt_page.cpp ${CMAKE_SOURCE_DIR}/src/app/play/web_front_end.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/play/ads_watcher.cpp)
+    ${CMAKE_SOURCE_DIR}/src/app/play/ads_watcher.cpp ${CMAKE_SOURCE_DIR}/src/app/play/view_fingers.cpp)
   target_link_libraries(hunt_page PRIVATE hunt_app hunt_window hunt_stb)
   set_target_properties(hunt_page PROPERTIES OUTPUT_NAME hunt RUNTIME_OUTPUT_DIRECTORY ${page})
   # SDL's browser sound calls two of emscripten's library functions that nothing else pulls in.

@@ -10,6 +10,7 @@
 #include "app/ad_services.h"
 #include "app/cli.h"
 #include "app/play/ads_watcher.h"
+#include "app/play/view_fingers.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "app/touch_commands.h"
@@ -73,31 +74,10 @@ class WebSession : public TouchScreen {
 
     // A script's fingers go in as the page's own touches come out of SDL: finger events on the canvas.
     void finger(const TouchLine& line) override {
-        const Vec2 canvas = UiLayout::canvasFor(window_->drawableSize());
-        if (canvas.x <= 0.f || canvas.y <= 0.f) return;
-        SDL_Event e{};
-        e.type = line.kind == TouchLine::Kind::Down   ? SDL_FINGERDOWN
-                 : line.kind == TouchLine::Kind::Move ? SDL_FINGERMOTION
-                                                      : SDL_FINGERUP;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = line.id;
-        e.tfinger.windowID = SDL_GetWindowID(window_->sdl());
-        e.tfinger.pressure = line.kind == TouchLine::Kind::Up ? 0.f : 1.f;
-        Vec2 at = line.at;
-        if (line.kind == TouchLine::Kind::Up) {
-            const TouchControls::Finger* f = view_->input().touch().finger(line.id);
-            at = f ? f->at : Vec2{0.f};
-        }
-        e.tfinger.x = at.x / canvas.x;
-        e.tfinger.y = at.y / canvas.y;
-        SDL_PushEvent(&e);
-        pump();
+        if (pushFinger(*view_, line)) pump();
     }
     std::vector<std::string> listing() override {
-        const UiLayout& layout = view_->layout(s_.engine);
-        TouchContext context = touchContext(s_.engine, layout, ads_.fullScreen.has_value());
-        context.inPlay = view_->input().touchInPlay(s_.engine, layout);
-        return touchListing(view_->input().touch(), context);
+        return viewTouchListing(*view_, s_.engine, ads_.fullScreen.has_value());
     }
 
     std::string command(const std::string& line) {

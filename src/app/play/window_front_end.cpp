@@ -14,6 +14,7 @@
 #include "app/demo.h"
 #include "app/options.h"
 #include "app/play/ads_watcher.h"
+#include "app/play/view_fingers.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "app/touch_commands.h"
@@ -198,31 +199,10 @@ class PlayLoop : public TouchScreen {
     void addCommands(ScriptRunner& runner);
 
     void finger(const TouchLine& line) override {
-        const Vec2 canvas = UiLayout::canvasFor(view_.window().drawableSize());
-        if (canvas.x <= 0.f || canvas.y <= 0.f) return;
-        SDL_Event e{};
-        e.type = line.kind == TouchLine::Kind::Down   ? SDL_FINGERDOWN
-                 : line.kind == TouchLine::Kind::Move ? SDL_FINGERMOTION
-                                                      : SDL_FINGERUP;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = line.id;
-        e.tfinger.windowID = SDL_GetWindowID(view_.window().sdl());
-        e.tfinger.pressure = line.kind == TouchLine::Kind::Up ? 0.f : 1.f;
-        Vec2 at = line.at;
-        if (line.kind == TouchLine::Kind::Up) {
-            const TouchControls::Finger* f = view_.input().touch().finger(line.id);
-            at = f ? f->at : Vec2{0.f};
-        }
-        e.tfinger.x = at.x / canvas.x;
-        e.tfinger.y = at.y / canvas.y;
-        SDL_PushEvent(&e);
-        pump();
+        if (pushFinger(view_, line)) pump();
     }
     std::vector<std::string> listing() override {
-        const UiLayout& layout = view_.layout(s_.engine);
-        TouchContext context = touchContext(s_.engine, layout, ads_.fullScreen.has_value());
-        context.inPlay = view_.input().touchInPlay(s_.engine, layout);
-        return touchListing(view_.input().touch(), context);
+        return viewTouchListing(view_, s_.engine, ads_.fullScreen.has_value());
     }
 
   private:
