@@ -5,9 +5,10 @@
 # -s is the stored graphics step (0 Smooth, 1 High, 2 Ultra; default 0, the first launch's); -o whether the
 # engine's shadows are on (a stored 1 or 2 leaves them on; "off" presses Smooth then the step in the settings,
 # as a player can, which switches them off until the next start); -t is LP_NUM_THREADS; -c the cores the
-# whole run is pinned to (taskset; default 2, or 2-3 for two threads). Prints one line a place:
-#   menu 61.2 fps (16.3 ms)
-#   1.1 Meadow 64.0 fps (15.6 ms)
+# whole run is pinned to (taskset; default 2, or 2-3 for two threads). Prints one line a place: the scene's
+# frames from its load on (a level's briefing included), and a level's 600 frames in play after it:
+#   menu 61.2 fps (16.3 ms drawing)
+#   1.1 Meadow 64.0 fps (15.6 ms drawing); in play 66.1 fps (15.1 ms)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 hunt=$root/build/release/hunt
@@ -63,6 +64,14 @@ press SettingsOkButton
 frames 30"
 fi
 
+# "F fps (D ms" from a line of the frame counts.
+figure() {
+  local fps ms
+  fps=$(sed -n 's/.* frames, \([0-9.]*\) fps.*/\1/p' <<<"$1")
+  ms=$(sed -n 's/.*drawing \([0-9.]*\) ms.*/\1/p' <<<"$1")
+  echo "${fps:-?} fps (${ms:-?} ms"
+}
+
 # One run a place: the scene's figure covers its frames from the load on (briefing included).
 run() {
   local name=$1 button=$2 scene=$3
@@ -76,17 +85,22 @@ run() {
       echo "press $button"
       echo "wait 9"
       echo "press BriefingOkButton"
+      echo "fps"
     fi
     echo "frames 600"
+    echo "fps"
   } >"$script"
   local out
   out=$(LP_NUM_THREADS=$threads taskset -c "$cpus" xvfb-run -a -s "-screen 0 ${width}x${height}x24" \
     "$hunt" --data-dir "$data" play --width "$width" --height "$height" --script "$script" --report-fps 2>&1 |
-    grep "^play: scene $scene " || true)
-  local fps ms
-  fps=$(sed -n 's/.* frames, \([0-9.]*\) fps.*/\1/p' <<<"$out")
-  ms=$(sed -n 's/.*drawing \([0-9.]*\) ms.*/\1/p' <<<"$out")
-  echo "$name ${fps:-?} fps (${ms:-?} ms drawing)"
+    grep -E "^play: scene $scene |fps [0-9]+ frames" || true)
+  local scene_line play_line
+  scene_line=$(grep "^play: scene" <<<"$out" || true)
+  play_line=$(grep "fps [0-9]* frames" <<<"$out" | tail -1 || true)
+  local line
+  line="$name $(figure "$scene_line") drawing)"
+  if [ "$button" != menu ]; then line="$line; in play $(figure "$play_line"))"; fi
+  echo "$line"
 }
 
 echo "# step $step, shadows $shadows, ${width}x${height}, LP_NUM_THREADS=$threads, cores $cpus, $("$hunt" --version)"

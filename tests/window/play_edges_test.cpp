@@ -46,6 +46,21 @@ TEST_F(PlayEdgesTest, FramesEndTheAutopilotsRunOnPurposeAndTheRunSucceeds) {
     EXPECT_TRUE(s.errLines.empty()) << s.errLines.front();
 }
 
+TEST_F(PlayEdgesTest, FpsCountsTheFramesSinceTheLastFps) {
+    {
+        std::ofstream script(file("stretch.hunt"));
+        script << "frames 12\nfps\nframes 5\nfps\nfps\n";
+    }
+    const Streams s = hunt("SDL_AUDIODRIVER=dummy", "--report-fps --script '" + file("stretch.hunt").string() + "'");
+    EXPECT_EQ(s.code, 0) << s.out;
+    const std::size_t first = s.out.find(" fps 12 frames, ");
+    const std::size_t second = s.out.find(" fps 5 frames, ", first);
+    const std::size_t third = s.out.find(" fps 0 frames, 0.0 fps", second);
+    EXPECT_NE(first, std::string::npos) << s.out;
+    EXPECT_NE(second, std::string::npos) << s.out;
+    EXPECT_NE(third, std::string::npos) << s.out;
+}
+
 TEST_F(PlayEdgesTest, NoSoundIsOneLineOfOursAndTheGamePlaysSilent) {
     // A card that is not there: ALSA's library would say so in lines of its own on standard error. Where
     // SDL has no ALSA at all, its refusal is said the same way.

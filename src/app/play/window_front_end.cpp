@@ -64,6 +64,7 @@ struct FrameTimes {
 
 struct FrameStats {
     FrameTimes all;
+    FrameTimes sinceMark;  // since the script's last `fps`, or the start
     std::map<int, FrameTimes> scenes;  // by build index
     std::map<int, std::string> names;
     double startedAt = 0.0;
@@ -98,6 +99,7 @@ class PlayLoop : public TouchScreen {
         const double draw = end - drawStart;
         engine += drawStart - start;
         stats_.all.add(engine, draw);
+        stats_.sinceMark.add(engine, draw);
         const int scene = s_.engine.scenes().activeSceneBuildIndex();
         stats_.scenes[scene].add(engine, draw);
         stats_.names[scene] = s_.engine.scenes().activeSceneName();
@@ -315,6 +317,13 @@ void PlayLoop::addCommands(ScriptRunner& runner) {
                     : std::to_string(st.fragments) + " fragments, " + std::to_string(st.texels) +
                           " texels read at most, " + std::to_string(st.shadowCasters) + " shadow casters";
         runner.print("shading", line);
+        return std::nullopt;
+    });
+    // The frame rate of a stretch of a scene (a level in play, without its briefing): the frames since the
+    // last `fps`, or since the start. Meant for runs with --report-fps, whose frames are not paced.
+    runner.addDrivingCommand("fps", ScriptArg::None, [this, &runner](const ScriptCommand&) -> Result {
+        runner.print("fps", stats_.sinceMark.describe());
+        stats_.sinceMark = {};
         return std::nullopt;
     });
     runner.addDrivingCommand("where", ScriptArg::Name, [this, &runner](const ScriptCommand& c) -> Result {
