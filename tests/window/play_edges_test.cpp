@@ -51,7 +51,8 @@ TEST_F(PlayEdgesTest, FpsCountsTheFramesSinceTheLastFps) {
         std::ofstream script(file("stretch.hunt"));
         script << "frames 12\nfps\nframes 5\nfps\nfps\n";
     }
-    const Streams s = hunt("SDL_AUDIODRIVER=dummy", "--report-fps --script '" + file("stretch.hunt").string() + "'");
+    const Streams s =
+        hunt("SDL_AUDIODRIVER=dummy", "--report-fps --script '" + file("stretch.hunt").string() + "'");
     EXPECT_EQ(s.code, 0) << s.out;
     const std::size_t first = s.out.find(" fps 12 frames, ");
     const std::size_t second = s.out.find(" fps 5 frames, ", first);

@@ -64,7 +64,7 @@ struct FrameTimes {
 
 struct FrameStats {
     FrameTimes all;
-    FrameTimes sinceMark;  // since the script's last `fps`, or the start
+    FrameTimes sinceMark;              // since the script's last `fps`, or the start
     std::map<int, FrameTimes> scenes;  // by build index
     std::map<int, std::string> names;
     double startedAt = 0.0;
