@@ -8,8 +8,6 @@ namespace hunt::window {
 
 namespace {
 
-// Front to back in a few bands of distance, and by mesh inside a band: nearly all the depth test's saving
-// with a handful of draws instead of one per part.
 int band(float distance) {
     return distance < 15.f ? 0 : distance < 50.f ? 1 : 2;
 }
@@ -36,6 +34,15 @@ void pointInstances(std::size_t first) {
 
 }  // namespace
 
+bool drawnBefore(const SolidOrder& a, const SolidOrder& b) {
+    if (a.last != b.last) return b.last;
+    // The huge ones by width alone: sorted by mesh first, the far land (a slab) went before the relief,
+    // which then shaded the whole ground a second time (a quarter of a Smooth frame at 1920x1080).
+    if (a.last) return std::tuple(a.order, a.mesh, a.coarse) < std::tuple(b.order, b.mesh, b.coarse);
+    return std::tuple(band(a.order), a.mesh, a.coarse, a.order) <
+           std::tuple(band(b.order), b.mesh, b.coarse, b.order);
+}
+
 PartInstances::PartInstances() {
     glGenBuffers(1, &buffer_);
 }
@@ -51,7 +58,7 @@ void PartInstances::clear() {
 
 void PartInstances::add(Pass pass, Mesh mesh, bool coarse, const PartInstance& instance, float order,
                         bool last) {
-    lists_[static_cast<std::size_t>(pass)].push_back({mesh, coarse, last, order, instance});
+    lists_[static_cast<std::size_t>(pass)].push_back({{last, order, mesh, coarse}, instance});
 }
 
 void PartInstances::upload() {
@@ -60,20 +67,18 @@ void PartInstances::upload() {
         std::vector<Entry>& list = lists_[p];
         const Pass pass = static_cast<Pass>(p);
         if (pass == Pass::Solid) {
-            std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-                return std::tuple(a.last, band(a.order), a.mesh, a.coarse, a.order) <
-                       std::tuple(b.last, band(b.order), b.mesh, b.coarse, b.order);
-            });
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Entry& a, const Entry& b) { return drawnBefore(a.key, b.key); });
         } else if (pass == Pass::Shadow) {
             std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-                return std::tuple(a.mesh, a.coarse) < std::tuple(b.mesh, b.coarse);
+                return std::tuple(a.key.mesh, a.key.coarse) < std::tuple(b.key.mesh, b.key.coarse);
             });
         }
         std::vector<Run>& runs = runs_[p];
         runs.clear();
         for (const Entry& e : list) {
-            if (runs.empty() || runs.back().mesh != e.mesh || runs.back().coarse != e.coarse)
-                runs.push_back({e.mesh, e.coarse, staged_.size(), 0});
+            if (runs.empty() || runs.back().mesh != e.key.mesh || runs.back().coarse != e.key.coarse)
+                runs.push_back({e.key.mesh, e.key.coarse, staged_.size(), 0});
             ++runs.back().count;
             staged_.push_back(e.instance);
         }

@@ -5,7 +5,9 @@
 // instance with its own transform: nothing per part is uploaded on its own.
 //
 // The solid pass is sorted for the depth test to do the work: near parts first, so that whatever they hide
-// is never shaded, and the huge parts (the ground) last, shading only what nothing stands on.
+// is never shaded, and the huge parts (the ground) last, shading only what nothing stands on; among the huge
+// ones the narrowest first, so that the far land under everything comes after the level's own ground and
+// hills and shades only the distance they leave.
 
 #include <array>
 #include <cstddef>
@@ -32,6 +34,18 @@ static_assert(sizeof(PartInstance) == 37 * sizeof(float), "the attribute layout 
 
 enum class Pass { Shadow, Solid, Clear, Weapon, Count };
 
+// Where a part falls in the solid pass's order.
+struct SolidOrder {
+    bool last = false;  // a huge part: after every other
+    float order = 0.f;  // the distance from the eye; for a huge part, its bounding radius
+    Mesh mesh = Mesh::Cube;
+    bool coarse = false;
+};
+// Whether `a` is drawn before `b`: the others near to far in a few bands, by mesh inside a band (a handful of
+// instanced draws instead of one per part, with nearly all the depth test's saving), then the huge ones
+// narrowest first.
+bool drawnBefore(const SolidOrder& a, const SolidOrder& b);
+
 class PartInstances {
   public:
     PartInstances();
@@ -40,8 +54,8 @@ class PartInstances {
     PartInstances& operator=(const PartInstances&) = delete;
 
     void clear();
-    // `order` sorts the solid and shadow passes (nearest first); the clear and weapon passes keep the order
-    // of adding. `last` puts a solid part after every other (the ground).
+    // `order` and `last` sort the solid pass (SolidOrder); the others keep the order of adding, the shadow
+    // pass's runs by mesh.
     void add(Pass pass, Mesh mesh, bool coarse, const PartInstance& instance, float order = 0.f,
              bool last = false);
     std::size_t count(Pass pass) const { return lists_[static_cast<std::size_t>(pass)].size(); }
@@ -52,10 +66,7 @@ class PartInstances {
 
   private:
     struct Entry {
-        Mesh mesh;
-        bool coarse;
-        bool last;
-        float order;
+        SolidOrder key;
         PartInstance instance;
     };
     struct Run {

@@ -458,9 +458,9 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
             }
             ++stats_.partsDrawn;
             if (coarse) ++stats_.partsCoarse;
-            const float distance = glm::length(bounds.centre - view.eye);
+            const float order = huge ? bounds.radius : glm::length(bounds.centre - view.eye);
             const Mesh mesh = huge && p.mesh == Mesh::Cube ? slab_ : p.mesh;
-            instances_->add(solid ? Pass::Solid : Pass::Clear, mesh, coarse, instance, distance, huge);
+            instances_->add(solid ? Pass::Solid : Pass::Clear, mesh, coarse, instance, order, huge);
         }
     }
     instances_->upload();

@@ -3,15 +3,45 @@
 
 #include "window/render_plan.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "menus/graphic_settings_controller.h"
 #include "support/world.h"
+#include "window/part_instances.h"
 
 namespace hunt::window {
 namespace {
+
+TEST(RenderPlanTest, TheSolidPassGoesNearToFarAndTheWidestOfTheGroundLast) {
+    // A level's own: the ground's relief is a mesh of its own, listed after the built-in ones, and the far
+    // land round it is a slab, the first mesh; both are wide enough to be drawn after everything else.
+    const Mesh relief = static_cast<Mesh>(static_cast<int>(Mesh::Count) + 1);
+    struct Part {
+        std::string name;
+        SolidOrder key;
+    };
+    std::vector<Part> parts = {
+        {"far land", {true, 636.f, Mesh::Cube, false}},
+        {"relief", {true, 56.6f, relief, false}},
+        {"distant box", {false, 80.f, Mesh::Cube, true}},
+        {"hill", {true, 50.7f, Mesh::Rock, false}},
+        {"rock at hand", {false, 4.f, Mesh::Rock, false}},
+        {"tree a way off", {false, 20.f, Mesh::Cylinder, false}},
+    };
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Part& a, const Part& b) { return drawnBefore(a.key, b.key); });
+    std::vector<std::string> order;
+    for (const Part& p : parts)
+        order.push_back(p.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"rock at hand", "tree a way off", "distant box", "hill",
+                                               "relief", "far land"}));
+}
 
 TEST(RenderPlanTest, TheStepIsTheStoredSettingAndShadowsFollowTheEngine) {
     EXPECT_STREQ(kGraphicsStepKey, GraphicSettingsController::ShadowSettingKey);
