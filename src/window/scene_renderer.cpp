@@ -42,6 +42,18 @@ uniform int uFog;
 uniform float uFogDensity;
 out float vFog;
 #endif
+#ifdef PER_VERTEX
+// ... and, without shadows, lights per vertex too: its pixels then only blend their corners' colours and
+// pick a stripe, a third of what lighting each costs a software rasteriser. Its parts are flat-faced or
+// finely cut, and its light has no highlight, so the picture barely moves.
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+out vec3 vLit;
+out vec3 vLitPattern;
+out float vStripe;
+#endif
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -56,6 +68,16 @@ void main() {
 #if STEP == 0
     float d = length(w.xyz - uCamera) * uFogDensity;
     vFog = uFog == 1 ? clamp(exp(-d * d), 0.0, 1.0) : 1.0;
+#endif
+#ifdef PER_VERTEX
+    vec3 n = normalize(vNormal);
+    vec3 light = (uAmbient * (0.7 + 0.3 * n.y) + uSunColor * max(dot(n, uSunDir), 0.0)) * 0.62;
+    vLit = mix(uFogColor, aColor.rgb * light, vFog);
+    // The stripes' phase, blended between the corners as the pixels' colours are: stripes one pixel picks.
+    bool striped = aPattern.w > 0.5 && aPattern.w < 1.5;
+    vec3 m = aPos * aPatternScale.xyz;
+    vLitPattern = striped ? mix(uFogColor, aPattern.rgb * light, vFog) : vLit;
+    vStripe = striped ? m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15 : 0.5;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -93,6 +115,11 @@ out vec4 fragColor;
 #if STEP == 0
 in float vFog;
 #endif
+#ifdef PER_VERTEX
+in vec3 vLit;
+in vec3 vLitPattern;
+in float vStripe;
+#endif
 #ifdef SHADOWS
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
@@ -106,6 +133,9 @@ float sunlight() {
 }
 #endif
 void main() {
+#ifdef PER_VERTEX
+    fragColor = vec4(fract(vStripe) < 0.42 ? vLitPattern : vLit, vColor.a);
+#else
     vec3 albedo = vColor.rgb;
     bool coarse = vPatternScale.w > 0.5;
     if (vPattern.w > 0.5 && vPattern.w < 1.5) {
@@ -152,6 +182,7 @@ void main() {
     }
 #endif
     fragColor = vec4(lit, vColor.a);
+#endif
 }
 )";
 
@@ -352,8 +383,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     if (!r->sky_) return nullptr;
     r->shadowMap_ = ShadowMap::create(error);
     if (!r->shadowMap_) return nullptr;
-    // The lowest step's program is built now, so that a shader fault shows at the start.
-    if (!r->worldProgram(renderQualityFor(GraphicsStep::Smooth, false), error)) return nullptr;
+    // The lowest step's programs are built now, so that a shader fault shows at the start.
+    for (const bool oneSided : {false, true})
+        if (!r->worldProgram(renderQualityFor(GraphicsStep::Smooth, false), oneSided, error)) return nullptr;
     r->meshes_ = std::make_unique<MeshLibrary>();
     r->slab_ = r->meshes_->add(tiledSlabTriangles(16));
     r->instances_ = std::make_unique<PartInstances>();
@@ -367,17 +399,20 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
 
 SceneRenderer::~SceneRenderer() {
     for (auto& byShadow : programs_)
-        for (const unsigned p : byShadow)
-            if (p) glDeleteProgram(p);
+        for (auto& byLighting : byShadow)
+            for (const unsigned p : byLighting)
+                if (p) glDeleteProgram(p);
     if (noise_) glDeleteTextures(1, &noise_);
     if (mottle_) glDeleteTextures(1, &mottle_);
 }
 
-unsigned SceneRenderer::worldProgram(const RenderQuality& quality, std::string& error) {
-    unsigned& program = programs_[static_cast<int>(quality.step)][quality.shadows ? 1 : 0];
+unsigned SceneRenderer::worldProgram(const RenderQuality& quality, bool oneSided, std::string& error) {
+    const bool perVertex = oneSided && quality.step == GraphicsStep::Smooth && !quality.shadows;
+    unsigned& program = programs_[static_cast<int>(quality.step)][quality.shadows ? 1 : 0][perVertex ? 1 : 0];
     if (program) return program;
     std::string defines = "#define STEP " + std::to_string(static_cast<int>(quality.step)) + "\n";
     if (quality.shadows) defines += "#define SHADOWS 1\n";
+    if (perVertex) defines += "#define PER_VERTEX 1\n";
     const std::string vertex = "#version 330 core\n" + defines + kWorldVertex;
     // The fog's switch is an integer uniform of both stages: OpenGL ES wants the same precision in each.
     const std::string fragment = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
@@ -508,11 +543,13 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         if (count) count->end();
     };
     std::string error;
-    unsigned program = worldProgram(quality, error);
-    if (!program) {
+    unsigned program = worldProgram(quality, false, error);
+    unsigned oneSided = worldProgram(quality, true, error);
+    if (!program || !oneSided) {
         // A step's program that does not build on this driver: the lowest step's, which did at the start.
         quality = renderQualityFor(GraphicsStep::Smooth, false);
-        program = worldProgram(quality, error);
+        program = worldProgram(quality, false, error);
+        oneSided = worldProgram(quality, true, error);
     }
 
     Palette palette = kEvening;
@@ -613,7 +650,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    useWorld(program, settings, view, sun, sky, fog, quality);
+    useWorld(oneSided, settings, view, sun, sky, fog, quality);
     counted(worldTexels, [&] { instances_->draw(Pass::Solid, *meshes_); });
     glDisable(GL_CULL_FACE);
 
@@ -645,7 +682,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         glEnable(GL_CULL_FACE);
         View weaponView = view;
         weaponView.viewProj = weaponProjection * worldView;
-        useWorld(program, settings, weaponView, sun, sky, false, quality);
+        useWorld(oneSided, settings, weaponView, sun, sky, false, quality);
         counted(worldTexels, [&] { instances_->draw(Pass::Weapon, *meshes_); });
         glDisable(GL_CULL_FACE);
     }
