@@ -38,9 +38,11 @@ bool drawnBefore(const SolidOrder& a, const SolidOrder& b) {
     if (a.last != b.last) return b.last;
     // The huge ones by width alone: sorted by mesh first, the far land (a slab) went before the relief,
     // which then shaded the whole ground a second time (a quarter of a Smooth frame at 1920x1080).
-    if (a.last) return std::tuple(a.order, a.mesh, a.coarse) < std::tuple(b.order, b.mesh, b.coarse);
-    return std::tuple(band(a.order), a.mesh, a.coarse, a.order) <
-           std::tuple(band(b.order), b.mesh, b.coarse, b.order);
+    if (a.last)
+        return std::tuple(a.order, a.shading, a.mesh, a.coarse) <
+               std::tuple(b.order, b.shading, b.mesh, b.coarse);
+    return std::tuple(band(a.order), a.shading, a.mesh, a.coarse, a.order) <
+           std::tuple(band(b.order), b.shading, b.mesh, b.coarse, b.order);
 }
 
 PartInstances::PartInstances() {
@@ -57,8 +59,8 @@ void PartInstances::clear() {
 }
 
 void PartInstances::add(Pass pass, Mesh mesh, bool coarse, const PartInstance& instance, float order,
-                        bool last) {
-    lists_[static_cast<std::size_t>(pass)].push_back({{last, order, mesh, coarse}, instance});
+                        bool last, int shading) {
+    lists_[static_cast<std::size_t>(pass)].push_back({{last, order, mesh, coarse, shading}, instance});
 }
 
 void PartInstances::upload() {
@@ -70,6 +72,7 @@ void PartInstances::upload() {
             std::stable_sort(list.begin(), list.end(),
                              [](const Entry& a, const Entry& b) { return drawnBefore(a.key, b.key); });
         } else if (pass == Pass::Shadow) {
+            // Depth alone, whatever the shading.
             std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
                 return std::tuple(a.key.mesh, a.key.coarse) < std::tuple(b.key.mesh, b.key.coarse);
             });
@@ -77,8 +80,10 @@ void PartInstances::upload() {
         std::vector<Run>& runs = runs_[p];
         runs.clear();
         for (const Entry& e : list) {
-            if (runs.empty() || runs.back().mesh != e.key.mesh || runs.back().coarse != e.key.coarse)
-                runs.push_back({e.key.mesh, e.key.coarse, staged_.size(), 0});
+            const int shading = pass == Pass::Shadow ? 0 : e.key.shading;
+            if (runs.empty() || runs.back().mesh != e.key.mesh || runs.back().coarse != e.key.coarse ||
+                runs.back().shading != shading)
+                runs.push_back({e.key.mesh, e.key.coarse, shading, staged_.size(), 0});
             ++runs.back().count;
             staged_.push_back(e.instance);
         }
@@ -89,11 +94,16 @@ void PartInstances::upload() {
                  staged_.empty() ? nullptr : staged_.data(), GL_STREAM_DRAW);
 }
 
-void PartInstances::draw(Pass pass, const MeshLibrary& meshes) const {
+void PartInstances::draw(Pass pass, const MeshLibrary& meshes, const std::function<void(int)>& use) const {
     const std::vector<Run>& runs = runs_[static_cast<std::size_t>(pass)];
     if (runs.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    int shading = -1;
     for (const Run& run : runs) {
+        if (use && run.shading != shading) {
+            shading = run.shading;
+            use(shading);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
         const gl::VertexArray& a = meshes.array(run.mesh, run.coarse);
         glBindVertexArray(a.vao);
         pointInstances(run.first);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -40,10 +41,11 @@ struct SolidOrder {
     float order = 0.f;  // the distance from the eye; for a huge part, its bounding radius
     Mesh mesh = Mesh::Cube;
     bool coarse = false;
+    int shading = 0;  // the program it is drawn with (Shading's bits)
 };
-// Whether `a` is drawn before `b`: the others near to far in a few bands, by mesh inside a band (a handful of
-// instanced draws instead of one per part, with nearly all the depth test's saving), then the huge ones
-// narrowest first.
+// Whether `a` is drawn before `b`: the others near to far in a few bands, by program and mesh inside a band
+// (a handful of instanced draws instead of one per part, with nearly all the depth test's saving), then the
+// huge ones narrowest first.
 bool drawnBefore(const SolidOrder& a, const SolidOrder& b);
 
 class PartInstances {
@@ -54,15 +56,16 @@ class PartInstances {
     PartInstances& operator=(const PartInstances&) = delete;
 
     void clear();
-    // `order` and `last` sort the solid pass (SolidOrder); the others keep the order of adding, the shadow
-    // pass's runs by mesh.
+    // `order`, `last` and `shading` sort the solid pass (SolidOrder); the shadow pass goes by mesh, and the
+    // clear and weapon passes keep the order of adding.
     void add(Pass pass, Mesh mesh, bool coarse, const PartInstance& instance, float order = 0.f,
-             bool last = false);
+             bool last = false, int shading = 0);
     std::size_t count(Pass pass) const { return lists_[static_cast<std::size_t>(pass)].size(); }
     // Sorts and uploads every pass at once.
     void upload();
-    // Draws the pass as uploaded with whatever program is in use.
-    void draw(Pass pass, const MeshLibrary& meshes) const;
+    // Draws the pass as uploaded with whatever program is in use, or calling `use` with each run's shading
+    // before it when the shading changes.
+    void draw(Pass pass, const MeshLibrary& meshes, const std::function<void(int shading)>& use = {}) const;
 
   private:
     struct Entry {
@@ -72,6 +75,7 @@ class PartInstances {
     struct Run {
         Mesh mesh;
         bool coarse;
+        int shading;
         std::size_t first;  // into the uploaded buffer, in instances
         std::size_t count;
     };

@@ -70,6 +70,17 @@ glm::ivec2 worldPixels(Vec2 pixels, const RenderQuality& quality) {
             quality.worldLines};
 }
 
+int shadingFor(const RenderQuality& quality, Appearance::Pattern pattern, bool coarse, bool inShadowMap) {
+    int shading = 0;
+    if (pattern == Appearance::Pattern::Stripes) shading |= kShadeStripes;
+    if (coarse) return shading;
+    if (pattern == Appearance::Pattern::Spots && quality.step != GraphicsStep::Smooth)
+        shading |= kShadeMottle;
+    if (quality.shadows && inShadowMap) shading |= kShadeShadowed;
+    if (quality.step == GraphicsStep::Ultra) shading |= kShadeHighlight;
+    return shading;
+}
+
 Sphere boundsOf(const glm::mat4& model) {
     // The farthest corner of the placed unit cube bounds whatever mesh lies inside it, sheared or not.
     const glm::vec3 a(model[0]);

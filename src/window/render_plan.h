@@ -42,6 +42,20 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn);
 // when the step caps its height (never below one pixel).
 glm::ivec2 worldPixels(Vec2 pixels, const RenderQuality& quality);
 
+// What a part's pixels work out beyond the light every pixel gets: each combination the world draws with is
+// a program of its own, since a software rasteriser (and many a phone's GPU) runs every branch of a program
+// for every pixel. A bit that the step does not draw is never set, so a step has few programs.
+enum Shading : int {
+    kShadeStripes = 1,    // the stripes' pattern
+    kShadeMottle = 2,     // the ground's mottle, above the lowest step
+    kShadeShadowed = 4,   // the shadow map's tests, with shadows on and the part where the map reaches
+    kShadeHighlight = 8,  // the sun's highlight, at the top step
+    kShadingCount = 16,
+};
+// The shading of a part with `pattern`, drawn coarse (plain, unshadowed) or not, where the shadow map does
+// or does not reach it.
+int shadingFor(const RenderQuality& quality, Appearance::Pattern pattern, bool coarse, bool inShadowMap);
+
 // A bounding sphere in the world.
 struct Sphere {
     Vec3 centre{0.f};

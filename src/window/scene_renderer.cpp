@@ -14,8 +14,8 @@ namespace hunt::window {
 
 namespace {
 
-// The world's shaders, one program per graphics step and shadow setting (STEP and SHADOWS are defined
-// before them): each step's program carries only the work that step asks for.
+// The world's shaders, a program for each graphics step and shading (STEP, and STRIPES, MOTTLE, SHADOWS and
+// HIGHLIGHT for the shading's bits, are defined before them): each carries only the work its parts ask for.
 const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -137,24 +137,24 @@ void main() {
     fragColor = vec4(fract(vStripe) < 0.42 ? vLitPattern : vLit, vColor.a);
 #else
     vec3 albedo = vColor.rgb;
-    bool coarse = vPatternScale.w > 0.5;
-    if (vPattern.w > 0.5 && vPattern.w < 1.5) {
-        vec3 m = vLocal * vPatternScale.xyz;
-        if (fract(m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15) < 0.42) albedo = vPattern.rgb;
-    } else if (vPattern.w > 1.5 && !coarse) {
-        // The ground's mottle: a texture fetch for each of the most pixels on screen, which the lowest step
-        // leaves out; the top step's has a finer octave in the same fetch.
-#if STEP == 1
-        albedo *= 0.8 + 0.34 * noise(vWorld.xz * 0.3);
-#elif STEP == 2
-        albedo *= mottle(vWorld.xz);
+#ifdef STRIPES
+    vec3 m = vLocal * vPatternScale.xyz;
+    if (fract(m.z * 3.2 + m.x * 0.8 + sin(m.y * 9.0) * 0.15) < 0.42) albedo = vPattern.rgb;
 #endif
-    }
+#ifdef MOTTLE
+    // The ground's mottle: a texture fetch for each of the most pixels on screen, which the lowest step
+    // leaves out; the top step's has a finer octave in the same fetch.
+#if STEP == 1
+    albedo *= 0.8 + 0.34 * noise(vWorld.xz * 0.3);
+#elif STEP == 2
+    albedo *= mottle(vWorld.xz);
+#endif
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uSunDir), 0.0);
 #ifdef SHADOWS
-    if (diffuse > 0.0 && !coarse) diffuse *= sunlight();
+    if (diffuse > 0.0) diffuse *= sunlight();
 #endif
 #if STEP == 0
     vec3 ambient = uAmbient * (0.7 + 0.3 * n.y);
@@ -163,8 +163,8 @@ void main() {
     vec3 ambient = uAmbient * mix(uHemiGround, uHemiSky, 0.5 + 0.5 * n.y);
 #endif
     vec3 lit = albedo * (ambient * 0.62 + uSunColor * diffuse * 0.62);
-#if STEP == 2
-    if (diffuse > 0.0 && !coarse) {
+#ifdef HIGHLIGHT
+    if (diffuse > 0.0) {
         vec3 h = normalize(normalize(uCamera - vWorld) + uSunDir);
         float sp = max(dot(n, h), 0.0);
         sp *= sp;
@@ -383,9 +383,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     if (!r->sky_) return nullptr;
     r->shadowMap_ = ShadowMap::create(error);
     if (!r->shadowMap_) return nullptr;
-    // The lowest step's programs are built now, so that a shader fault shows at the start.
+    // The lowest step's plain programs are built now, so that a shader fault shows at the start; the others
+    // fall back on them.
     for (const bool oneSided : {false, true})
-        if (!r->worldProgram(renderQualityFor(GraphicsStep::Smooth, false), oneSided, error)) return nullptr;
+        if (!r->worldProgram(GraphicsStep::Smooth, 0, oneSided, error)) return nullptr;
     r->meshes_ = std::make_unique<MeshLibrary>();
     r->slab_ = r->meshes_->add(tiledSlabTriangles(16));
     r->instances_ = std::make_unique<PartInstances>();
@@ -398,21 +399,26 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& byShadow : programs_)
-        for (auto& byLighting : byShadow)
-            for (const unsigned p : byLighting)
+    for (auto& byLighting : programs_)
+        for (auto& byShading : byLighting)
+            for (const unsigned p : byShading)
                 if (p) glDeleteProgram(p);
     if (noise_) glDeleteTextures(1, &noise_);
     if (mottle_) glDeleteTextures(1, &mottle_);
 }
 
-unsigned SceneRenderer::worldProgram(const RenderQuality& quality, bool oneSided, std::string& error) {
-    const bool perVertex = oneSided && quality.step == GraphicsStep::Smooth && !quality.shadows;
-    unsigned& program = programs_[static_cast<int>(quality.step)][quality.shadows ? 1 : 0][perVertex ? 1 : 0];
+unsigned SceneRenderer::worldProgram(GraphicsStep step, int shading, bool oneSided, std::string& error) {
+    const bool perVertex = oneSided && step == GraphicsStep::Smooth && !(shading & kShadeShadowed);
+    // Lit per vertex, a part's stripes are the program's own work whatever the part.
+    if (perVertex) shading = 0;
+    unsigned& program = programs_[static_cast<int>(step)][perVertex ? 1 : 0][shading];
     if (program) return program;
-    std::string defines = "#define STEP " + std::to_string(static_cast<int>(quality.step)) + "\n";
-    if (quality.shadows) defines += "#define SHADOWS 1\n";
+    std::string defines = "#define STEP " + std::to_string(static_cast<int>(step)) + "\n";
     if (perVertex) defines += "#define PER_VERTEX 1\n";
+    if (shading & kShadeStripes) defines += "#define STRIPES 1\n";
+    if (shading & kShadeMottle) defines += "#define MOTTLE 1\n";
+    if (shading & kShadeShadowed) defines += "#define SHADOWS 1\n";
+    if (shading & kShadeHighlight) defines += "#define HIGHLIGHT 1\n";
     const std::string vertex = "#version 330 core\n" + defines + kWorldVertex;
     // The fog's switch is an integer uniform of both stages: OpenGL ES wants the same precision in each.
     const std::string fragment = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
@@ -457,7 +463,8 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
                 instance.pattern = {p.patternColor.r, p.patternColor.g, p.patternColor.b,
                                     static_cast<float>(p.pattern)};
                 instance.patternScale = glm::vec4(p.patternScale, 0.f);
-                instances_->add(Pass::Weapon, p.mesh, false, instance);
+                instances_->add(Pass::Weapon, p.mesh, false, instance, 0.f, false,
+                                shadingFor(quality, p.pattern, false, true));
                 ++stats_.partsDrawn;
                 continue;
             }
@@ -467,12 +474,13 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
                 huge ? Detail::Fine : detailFor(bounds, view.eye, view.pixelsPerRadian, quality);
             const bool seen = detail != Detail::Skip && frustum.intersects(bounds);
             const bool solid = p.color.a >= 1.f;
-            bool casts = false;
-            if (quality.shadows && solid && !huge) {
+            bool inShadowMap = false;
+            if (quality.shadows) {
                 const glm::vec3 s = glm::vec3(view.shadow * glm::vec4(bounds.centre, 1.f));
                 const float margin = bounds.radius / view.shadowRange;
-                casts = s.x > -margin && s.x < 1.f + margin && s.y > -margin && s.y < 1.f + margin;
+                inShadowMap = s.x > -margin && s.x < 1.f + margin && s.y > -margin && s.y < 1.f + margin;
             }
+            const bool casts = inShadowMap && solid && !huge;
             if (!seen && !casts) {
                 ++stats_.partsCulled;
                 continue;
@@ -495,7 +503,8 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
             if (coarse) ++stats_.partsCoarse;
             const float order = huge ? bounds.radius : glm::length(bounds.centre - view.eye);
             const Mesh mesh = huge && p.mesh == Mesh::Cube ? slab_ : p.mesh;
-            instances_->add(solid ? Pass::Solid : Pass::Clear, mesh, coarse, instance, order, huge);
+            instances_->add(solid ? Pass::Solid : Pass::Clear, mesh, coarse, instance, order, huge,
+                            shadingFor(quality, p.pattern, coarse, inShadowMap));
         }
     }
     instances_->upload();
@@ -542,15 +551,6 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         pass();
         if (count) count->end();
     };
-    std::string error;
-    unsigned program = worldProgram(quality, false, error);
-    unsigned oneSided = worldProgram(quality, true, error);
-    if (!program || !oneSided) {
-        // A step's program that does not build on this driver: the lowest step's, which did at the start.
-        quality = renderQualityFor(GraphicsStep::Smooth, false);
-        program = worldProgram(quality, false, error);
-        oneSided = worldProgram(quality, true, error);
-    }
 
     Palette palette = kEvening;
     float rotation = 0.f;
@@ -650,8 +650,17 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    useWorld(oneSided, settings, view, sun, sky, fog, quality);
-    counted(worldTexels, [&] { instances_->draw(Pass::Solid, *meshes_); });
+    // Each run of parts with the program for its shading, built the first time it is drawn; one that does
+    // not build on this driver falls back on the lowest step's plain program, which did at the start.
+    const auto drawPass = [&](Pass pass, bool oneSided, const View& from, bool fogged) {
+        instances_->draw(pass, *meshes_, [&](int shading) {
+            std::string error;
+            unsigned program = worldProgram(quality.step, shading, oneSided, error);
+            if (!program) program = worldProgram(GraphicsStep::Smooth, 0, oneSided, error);
+            useWorld(program, settings, from, sun, sky, fogged, quality);
+        });
+    };
+    counted(worldTexels, [&] { drawPass(Pass::Solid, true, view, fog); });
     glDisable(GL_CULL_FACE);
 
     // 2. The sky, on the far plane: it only shades the pixels the world left.
@@ -665,8 +674,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
     if (instances_->count(Pass::Clear) > 0) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        useWorld(program, settings, view, sun, sky, fog, quality);
-        counted(worldTexels, [&] { instances_->draw(Pass::Clear, *meshes_); });
+        counted(worldTexels, [&] { drawPass(Pass::Clear, false, view, fog); });
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
@@ -682,8 +690,7 @@ void SceneRenderer::draw(Engine& engine, Vec2 pixels, const FreeView* free) {
         glEnable(GL_CULL_FACE);
         View weaponView = view;
         weaponView.viewProj = weaponProjection * worldView;
-        useWorld(oneSided, settings, weaponView, sun, sky, false, quality);
-        counted(worldTexels, [&] { instances_->draw(Pass::Weapon, *meshes_); });
+        counted(worldTexels, [&] { drawPass(Pass::Weapon, true, weaponView, false); });
         glDisable(GL_CULL_FACE);
     }
     glDisable(GL_DEPTH_TEST);

@@ -88,11 +88,11 @@ class SceneRenderer {
     };
     void collect(Engine& engine, const Transform* camera, bool thirdPerson, const View& view,
                  const RenderQuality& quality);
-    // The world program for the step and shadow setting, built the first time it is asked for (0, with the
-    // reason in `error`, if it does not build). `oneSided` asks for the lowest step's per-vertex lighting,
-    // which cannot turn a face's light round for its back: the passes that cull back faces (without shadows,
-    // which it does not draw).
-    unsigned worldProgram(const RenderQuality& quality, bool oneSided, std::string& error);
+    // The world program for the step and a part's shading (Shading's bits), built the first time it is
+    // asked for (0, with the reason in `error`, if it does not build). `oneSided` lets the lowest step light
+    // per vertex, which cannot turn a face's light round for its back: the passes that cull back faces, for
+    // parts without shadows (which it does not draw).
+    unsigned worldProgram(GraphicsStep step, int shading, bool oneSided, std::string& error);
     void useWorld(unsigned program, const RenderSettings& settings, const View& view, Vec3 sun,
                   const SkyLook& sky, bool fog, const RenderQuality& quality);
 
@@ -103,7 +103,7 @@ class SceneRenderer {
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<PartInstances> instances_;
     class WorkCounter;
-    unsigned programs_[3][2][2] = {};  // by step, with shadows, and lit per vertex
+    unsigned programs_[3][2][kShadingCount] = {};  // by step, lit per vertex or not, and shading
     bool countNext_ = false;
     std::unique_ptr<WorkCounter> counter_;  // made the first time a frame is counted
     std::unique_ptr<ScaledTarget> target_;

@@ -41,6 +41,46 @@ TEST(RenderPlanTest, TheSolidPassGoesNearToFarAndTheWidestOfTheGroundLast) {
         order.push_back(p.name);
     EXPECT_EQ(order, (std::vector<std::string>{"rock at hand", "tree a way off", "distant box", "hill",
                                                "relief", "far land"}));
+
+    // Inside a band, parts of one program go together (one switch of program for them all), then by mesh.
+    std::vector<SolidOrder> band = {{false, 3.f, Mesh::Rock, false, kShadeShadowed},
+                                    {false, 5.f, Mesh::Cube, false, 0},
+                                    {false, 4.f, Mesh::Cube, false, kShadeShadowed}};
+    std::stable_sort(band.begin(), band.end(), drawnBefore);
+    EXPECT_EQ(band[0].shading, 0);
+    EXPECT_EQ(band[1].mesh, Mesh::Cube);
+    EXPECT_EQ(band[2].mesh, Mesh::Rock);
+}
+
+TEST(RenderPlanTest, APartsProgramDoesOnlyTheWorkItsStepAndPlaceAskFor) {
+    using P = Appearance::Pattern;
+    const RenderQuality smooth = renderQualityFor(GraphicsStep::Smooth, false);
+    const RenderQuality smoothShadows = renderQualityFor(GraphicsStep::Smooth, true);
+    const RenderQuality high = renderQualityFor(GraphicsStep::High, true);
+    const RenderQuality ultra = renderQualityFor(GraphicsStep::Ultra, true);
+    const RenderQuality ultraNoShadows = renderQualityFor(GraphicsStep::Ultra, false);
+    struct Case {
+        const char* what;
+        const RenderQuality& quality;
+        P pattern;
+        bool coarse;
+        bool inShadowMap;
+        int shading;
+    };
+    const Case cases[] = {
+        {"smooth ground: no mottle", smooth, P::Spots, false, true, 0},
+        {"smooth stripes", smooth, P::Stripes, false, true, kShadeStripes},
+        {"smooth with shadows, in the map", smoothShadows, P::Plain, false, true, kShadeShadowed},
+        {"high ground in the map", high, P::Spots, false, true, kShadeMottle | kShadeShadowed},
+        {"high ground beyond the map", high, P::Spots, false, false, kShadeMottle},
+        {"high, coarse: plain and unshadowed", high, P::Spots, true, true, 0},
+        {"high, coarse stripes keep them", high, P::Stripes, true, true, kShadeStripes},
+        {"ultra rock in the map", ultra, P::Plain, false, true, kShadeShadowed | kShadeHighlight},
+        {"ultra without shadows", ultraNoShadows, P::Stripes, false, true, kShadeStripes | kShadeHighlight},
+        {"ultra, coarse: no highlight", ultra, P::Plain, true, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shadingFor(c.quality, c.pattern, c.coarse, c.inShadowMap), c.shading) << c.what;
 }
 
 TEST(RenderPlanTest, TheStepIsTheStoredSettingAndShadowsFollowTheEngine) {
