@@ -14,11 +14,12 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
     q.shadows = shadowsOn;
     switch (step) {
         // A software rasteriser pays for every pixel, and a phone's GPU for every pixel of its large screen:
-        // the upper steps draw the world at 810 and 900 lines at most and stretch it over a taller window
+        // the upper steps draw the world at 720 and 810 lines at most and stretch it over a taller window
         // (the UI is drawn after, at the window's own pixels, and stays sharp); a 1080-line window then
-        // costs the top step about what a 900-line one does, and the top step still draws the most pixels.
-        // The lowest step draws every pixel: its pixels read no texture, so the stretch's one fetch a
-        // window pixel cost it about what drawing fewer saved (its menu ran slower stretched from 720).
+        // costs the top step about what an 810-line one does, and the top step still draws the most pixels
+        // of the two. At 900 lines the top step drew 1920x1080 at 26-30 fps on two threads, at 810 about a
+        // seventh faster. The lowest step draws every pixel: lit per vertex, its pixels cost so little that
+        // the stretch's one fetch a window pixel cost it about what drawing fewer saved.
         // A shadow map costs the texels its casters cover and a soft (four-test) fetch a pixel: 1024 texels
         // a side at both steps with shadows, soft only at the top.
         case GraphicsStep::Smooth:
@@ -36,7 +37,7 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
             q.skyPerPixel = true;
             q.coarsePixels = 12.f;
             q.skipPixels = 0.5f;
-            q.worldLines = 810;
+            q.worldLines = 720;
             break;
         case GraphicsStep::Ultra:
             q.shadowMapSize = 1024;
@@ -46,7 +47,7 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn) {
             q.coarsePixels = 6.f;
             q.skipPixels = 0.3f;
             q.softShadows = true;
-            q.worldLines = 900;
+            q.worldLines = 810;
             break;
     }
     return q;

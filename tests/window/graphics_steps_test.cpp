@@ -113,7 +113,7 @@ TEST_F(GraphicsStepsTest, TheLowestStepShadesTheLeastAndEachStepCapsTheWorldsPix
         const char* button;
         int lines;  // the world's height in the 960-pixel window
     };
-    const Step steps[] = {{0, "Smooth", 960}, {1, "High", 810}, {2, "Ultra", 900}};
+    const Step steps[] = {{0, "Smooth", 960}, {1, "High", 720}, {2, "Ultra", 810}};
     std::vector<Shading> small;
     std::vector<Shading> tall;
     for (const Step& s : steps) {
