@@ -2,7 +2,8 @@
 # The same frame of the Meadow at each graphics step, with the engine's shadows on and off, as the settings
 # panel leaves them: docs/step-smooth.png, docs/step-high-shadows.png, docs/step-high.png,
 # docs/step-ultra-shadows.png and docs/step-ultra.png (a first Smooth press switches the shadows off until
-# the next start, which is how High and Ultra come to be without them).
+# the next start, which is how High and Ultra come to be without them). Prints each
+# picture's `shading` line: the fragments it shaded and the texels they may read.
 #   bench/step_shots.sh [-b HUNT] [-o DIR] [-w WIDTH -h HEIGHT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,9 +47,10 @@ look 40 -6
 frames 60
 render
 screenshot $out/step-$name.png
+shading
 EOF
   xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$hunt" --seed 7 --data-dir "$data" play --width "$width" \
-    --height "$height" --script "$work/$name.hunt" | grep " render " || true
+    --height "$height" --script "$work/$name.hunt" | grep -E " (render|shading) " | sed "s/^/$name: /" || true
 }
 
 shot smooth 0 Smooth Smooth
