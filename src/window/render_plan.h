@@ -43,8 +43,8 @@ RenderQuality renderQualityFor(GraphicsStep step, bool shadowsOn);
 glm::ivec2 worldPixels(Vec2 pixels, const RenderQuality& quality);
 
 // What a part's pixels work out beyond the light every pixel gets: each combination the world draws with is
-// a program of its own, since a software rasteriser (and many a phone's GPU) runs every branch of a program
-// for every pixel. A bit that the step does not draw is never set, so a step has few programs.
+// a program of its own, since a software rasteriser (and many a phone's GPU) may work every branch of a
+// program for every pixel. A bit that the step does not draw is never set, so a step has few programs.
 enum Shading : int {
     kShadeStripes = 1,    // the stripes' pattern
     kShadeMottle = 2,     // the ground's mottle, above the lowest step
