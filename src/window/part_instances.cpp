@@ -97,13 +97,13 @@ void PartInstances::upload() {
 void PartInstances::draw(Pass pass, const MeshLibrary& meshes, const std::function<void(int)>& use) const {
     const std::vector<Run>& runs = runs_[static_cast<std::size_t>(pass)];
     if (runs.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     int shading = -1;
     for (const Run& run : runs) {
         if (use && run.shading != shading) {
             shading = run.shading;
             use(shading);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
         const gl::VertexArray& a = meshes.array(run.mesh, run.coarse);
         glBindVertexArray(a.vao);
         pointInstances(run.first);

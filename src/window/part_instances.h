@@ -29,7 +29,8 @@ struct PartInstance {
     glm::vec4 color{1.f};
     glm::vec4 pattern{
         0.f};  // rgb: the pattern's second colour; w: the pattern (0 plain, 1 stripes, 2 mottle)
-    glm::vec4 patternScale{1.f};  // xyz: metres per unit of the mesh; w: 1 for a part drawn coarse and plain
+    glm::vec4 patternScale{
+        1.f};  // xyz: metres per unit of the mesh; w: unused (a coarse part has its own program)
 };
 static_assert(sizeof(PartInstance) == 37 * sizeof(float), "the attribute layout reads it packed");
 

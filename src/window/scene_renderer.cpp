@@ -490,7 +490,7 @@ void SceneRenderer::collect(Engine& engine, const Transform* camera, bool thirdP
             instance.color = {p.color.r, p.color.g, p.color.b, p.color.a};
             instance.pattern = {p.patternColor.r, p.patternColor.g, p.patternColor.b,
                                 static_cast<float>(p.pattern)};
-            instance.patternScale = glm::vec4(p.patternScale, coarse ? 1.f : 0.f);
+            instance.patternScale = glm::vec4(p.patternScale, 0.f);
             if (casts) {
                 instances_->add(Pass::Shadow, p.mesh, coarse, instance);
                 ++stats_.shadowCasters;
